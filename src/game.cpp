@@ -1,0 +1,128 @@
+#include "game.hpp"
+
+#include "high_scores.hpp"
+#include "media.hpp"
+#include "race_rules.hpp"
+#include "track_map.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/System/Sleep.hpp>
+#include <SFML/Window/ContextSettings.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/VideoMode.hpp>
+#include <SFML/Window/WindowStyle.hpp>
+
+namespace {
+
+constexpr std::int32_t windowWidthPixels = 1000;
+constexpr std::int32_t windowHeightPixels = 800;
+constexpr unsigned windowBitsPerPixel = 32;
+constexpr const char* windowTitle = "TOLVENKIX";
+
+constexpr float carMaxSpeed = 400.0f;
+constexpr float carAcceleration = 30.0f;
+constexpr float carTurnRate = 1.7f;
+constexpr float carStartX = 1000.0f;
+constexpr float carStartY = 80.0f;
+constexpr float carStartGlyphRotation = 180.0f;
+
+constexpr float musicVolume = 50.0f;
+constexpr unsigned readoutCharacterSize = 24;
+constexpr std::size_t finishedLapCount = 3;
+const sf::Time framePause = sf::microseconds(30000);
+
+sf::VideoMode windowMode()
+{
+    return sf::VideoMode(static_cast<unsigned>(windowWidthPixels), static_cast<unsigned>(windowHeightPixels),
+                         windowBitsPerPixel);
+}
+
+// No depth or stencil buffer and no antialiasing: the game draws flat text only.
+sf::ContextSettings windowContext()
+{
+    return sf::ContextSettings(0, 0, 0, 1, 1);
+}
+
+} // namespace
+
+Game::Game()
+    : windowWidth(windowWidthPixels), windowHeight(windowHeightPixels),
+      window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
+             windowContext()),
+      font(), speedText(), trackText(), clockText(), raceClock(), view(),
+      racecar(carMaxSpeed, carAcceleration, carTurnRate), quadrantLog(), lapComplete(false), lapStartMs(0),
+      highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(), penaltyFactor(1.0f), music(),
+      trackMap(tolvenkix::trackPicture()), scoresRecorded(false)
+{
+    tolvenkix::loadFontOrExit(font);
+    tolvenkix::openMusicOrExit(music);
+    music.setVolume(musicVolume);
+    music.play();
+
+    speedText.setFont(font);
+
+    trackText.setFont(font);
+    trackText.setCharacterSize(readoutCharacterSize);
+    trackText.setFillColor(sf::Color::White);
+    trackText.setPosition(0.0f, 0.0f);
+    trackText.setOutlineColor(sf::Color::Red);
+
+    clockText.setFont(font);
+    clockText.setCharacterSize(readoutCharacterSize);
+    clockText.setFillColor(sf::Color::White);
+
+    racecar.setPosition(carStartX, carStartY);
+    racecar.setRotation(carStartGlyphRotation);
+
+    quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+}
+
+void Game::run()
+{
+    sf::Clock frameClock;
+    view = sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    view.setCenter(racecar.getX(), racecar.getY());
+    window.setView(view);
+    music.setLoop(true);
+
+    while (window.isOpen()) {
+        const float dt = frameClock.restart().asSeconds();
+        runFrame(dt);
+        sf::sleep(framePause);
+    }
+}
+
+void Game::runFrame(float dt)
+{
+    if (isRacing())
+        updateRaceProgress(raceClock.getElapsedTime());
+    handleEvents();
+    if (isRacing())
+        driveCar(dt);
+
+    window.clear(sf::Color::Black);
+    trackText.setString(trackMap);
+    window.draw(trackText);
+    window.draw(racecar.getDrawable());
+    window.draw(speedText);
+    if (lapScores.size() == finishedLapCount)
+        displayEndGame();
+    else
+        window.draw(clockText);
+    displaySavedTimes();
+    window.display();
+}
+
+void Game::handleEvents()
+{
+    // Driving reads the live keyboard, so every event but a close request is dropped.
+    sf::Event event;
+    while (window.pollEvent(event))
+        if (event.type == sf::Event::Closed)
+            window.close();
+}
+
+bool Game::isRacing() const
+{
+    return lapScores.size() < finishedLapCount;
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "racecar.hpp"
+
+#include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The one game object: it owns the window, the media, the texts, the car and the race.
+// Fields are public so that tests and tools can set up and read any race state;
+// their order is the order of assembly and the reverse of teardown.
+class Game {
+public:
+    using QuadrantMark = std::pair<std::int32_t, std::string>;
+
+    Game();
+
+    // Runs frames until the window has been closed.
+    void run();
+
+    // One frame after its time has been measured: race progress, events, controls, drawing.
+    void runFrame(float dt);
+    // The first step of a racing frame, given that frame's reading of the race clock.
+    void updateRaceProgress(sf::Time raceTime);
+    void handleEvents();
+    // The arrow keys drive the car under the wall rule; readouts and camera follow it.
+    void driveCar(float dt);
+    [[nodiscard]] bool isRacing() const;
+
+    [[nodiscard]] bool isTrackCollision(float x, float y) const;
+    [[nodiscard]] std::int32_t determineQuadrant(float x, float y) const;
+    void determineLap(std::int32_t raceMs, std::string stamp);
+
+    void displaySavedTimes();
+    void displayEndGame();
+    // Offers the race's best lap to the high-score table and saves it; runs once per race.
+    void finishRace();
+    void loadHighScores();
+    void writeHighScores();
+
+    std::int32_t windowWidth;
+    std::int32_t windowHeight;
+    sf::RenderWindow window;
+    sf::Font font;
+    sf::Text speedText;
+    sf::Text trackText;
+    sf::Text clockText;
+    sf::Clock raceClock;
+    sf::View view;
+    Racecar racecar;
+    std::vector<QuadrantMark> quadrantLog;
+    bool lapComplete;
+    std::uint32_t lapStartMs;
+    std::string highScoreFile;
+    std::vector<std::int32_t> highScores;
+    std::vector<std::uint32_t> lapScores;
+    float penaltyFactor;
+    sf::Music music;
+    std::string trackMap;
+    // Set once the end-of-race update has saved the high-score table.
+    bool scoresRecorded;
+};

@@ -1,0 +1,10 @@
+#include "game.hpp"
+
+int main()
+{
+    {
+        Game game;
+        game.run();
+    }
+    return 0;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tolvenkix {
+
+// The world is split into four quadrants here; a point on a boundary belongs to the smaller side.
+inline constexpr float quadrantSplitX = 1150.0f;
+inline constexpr float quadrantSplitY = 460.0f;
+
+// One lap passes the quadrants in this order, starting and ending in the top-left.
+inline constexpr std::array<std::int32_t, 7> lapRoute = {1, 2, 1, 2, 3, 4, 1};
+
+inline constexpr std::uint32_t maxLapPoints = 100000;
+inline constexpr const char* raceStartStamp = "00:00:000";
+
+// minutes:seconds:milliseconds, each number zero-filled to at least two digits.
+[[nodiscard]] std::string timeStamp(sf::Time raceTime);
+
+// 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; 0 only for a point that is not a number.
+[[nodiscard]] std::int32_t quadrantOf(float x, float y);
+
+// True when the first seven marks follow the lap route; later marks are not looked at.
+[[nodiscard]] bool followsLapRoute(const std::vector<std::pair<std::int32_t, std::string>>& quadrantLog);
+
+// 100000 less the lap time weighted by the penalty factor, never below 0.
+[[nodiscard]] std::uint32_t lapPoints(std::uint32_t lapMs, float penaltyFactor);
+
+} // namespace tolvenkix

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+// The player's car: a signed speed along a heading, drawn as a short run of text.
+// The glyph refers to the car's own font, so a car stays where it was built.
+class Racecar {
+public:
+    Racecar(float maxSpeed, float acceleration, float turnRate);
+    Racecar(const Racecar&) = delete;
+    Racecar& operator=(const Racecar&) = delete;
+
+    void update(float dt);
+    void accelerate(float dt);
+    void decelerate(float dt);
+    void brake(float dt);
+    void reverse(float dt);
+    void steer(float dt, float direction);
+
+    [[nodiscard]] sf::Text getDrawable() const;
+    void setPosition(float x, float y);
+    // Turns the glyph only; the heading stays as it is.
+    void setRotation(float degrees);
+    // The heading in radians, not the glyph's rotation.
+    [[nodiscard]] float getRotation() const;
+    [[nodiscard]] float getSpeed() const;
+    [[nodiscard]] float getX() const;
+    [[nodiscard]] float getY() const;
+
+private:
+    sf::Text glyph;
+    sf::Font font;
+    float speed;
+    float maxSpeed;
+    float acceleration;
+    float turnRate;
+    float heading;
+};

@@ -1,0 +1,32 @@
+#include "game.hpp"
+
+#include "high_scores.hpp"
+
+#include <algorithm>
+#include <fstream>
+
+void Game::finishRace()
+{
+    scoresRecorded = true;
+    loadHighScores();
+    std::sort(lapScores.begin(), lapScores.end());
+    // Lap points never exceed 100000, so the best lap keeps its value as a signed number.
+    const auto bestLap = static_cast<std::int32_t>(lapScores.back());
+    highScores = tolvenkix::offerBestLap(std::move(highScores), bestLap);
+    writeHighScores();
+}
+
+void Game::loadHighScores()
+{
+    std::ifstream file(highScoreFile);
+    if (!file)
+        return;
+    const std::vector<std::int32_t> entries = tolvenkix::readHighScores(file);
+    highScores.insert(highScores.end(), entries.begin(), entries.end());
+}
+
+void Game::writeHighScores()
+{
+    // Failures are silent: the end screen still shows the table.
+    tolvenkix::saveHighScores(highScoreFile, highScores);
+}

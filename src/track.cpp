@@ -1,0 +1,52 @@
+#include "track.hpp"
+
+#include "game.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+namespace tolvenkix {
+namespace {
+
+// The grid steps through the text with the length of a row plus its line feed.
+constexpr std::int64_t wallRowStride = 194;
+
+// A grid index that does not fit a signed 32-bit integer has no cell.
+std::optional<std::int64_t> gridIndex(float coordinate, double cellSize)
+{
+    const double index = std::trunc(static_cast<double>(coordinate) / cellSize - 1.0);
+    if (!(index >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
+          index <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+        return std::nullopt;
+    return static_cast<std::int64_t>(index);
+}
+
+} // namespace
+
+bool isWallCharacter(char c)
+{
+    return c == '-' || c == '/' || c == '\\' || c == '_' || c == '|';
+}
+
+bool isWallAt(std::string_view picture, float x, float y)
+{
+    if (x <= 0.0f || y <= 0.0f)
+        return true;
+    const auto column = gridIndex(x, wallCellWidth);
+    const auto row = gridIndex(y, wallCellHeight);
+    if (!column || !row)
+        return true;
+    const std::int64_t textIndex = *column + *row * wallRowStride;
+    if (textIndex < 0 || textIndex >= static_cast<std::int64_t>(picture.size()))
+        return true;
+    return isWallCharacter(picture[static_cast<std::size_t>(textIndex)]);
+}
+
+} // namespace tolvenkix
+
+bool Game::isTrackCollision(float x, float y) const
+{
+    return tolvenkix::isWallAt(trackMap, x, y);
+}
