@@ -80,16 +80,20 @@ Game::Game()
 void Game::run()
 {
     sf::Clock frameClock;
-    view = sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
-    view.setCenter(racecar.getX(), racecar.getY());
-    window.setView(view);
-    music.setLoop(true);
-
+    prepareRun();
     while (window.isOpen()) {
         const float dt = frameClock.restart().asSeconds();
         runFrame(dt);
         sf::sleep(framePause);
     }
+}
+
+void Game::prepareRun()
+{
+    view = sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
+    view.setCenter(racecar.getX(), racecar.getY());
+    window.setView(view);
+    music.setLoop(true);
 }
 
 void Game::runFrame(float dt)

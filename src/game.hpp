@@ -27,6 +27,8 @@ public:
     // Runs frames until the window has been closed.
     void run();
 
+    // Puts the camera on the car and loops the music, before the first frame.
+    void prepareRun();
     // One frame after its time has been measured: race progress, events, controls, drawing.
     void runFrame(float dt);
     // The first step of a racing frame, given that frame's reading of the race clock.

@@ -1,40 +1,29 @@
 #include "media.hpp"
 
-#include <SFML/System/Err.hpp>
-
 #include <cstdlib>
 #include <iostream>
 
 namespace tolvenkix {
 namespace {
 
-// SFML reports load failures on its own; the player should see our one line only.
-template <typename Load>
-bool quietly(Load load)
-{
-    std::streambuf* previous = sf::err().rdbuf(nullptr);
-    const bool loaded = load();
-    sf::err().rdbuf(previous);
-    return loaded;
-}
-
 [[noreturn]] void failStart(const char* message)
 {
     std::cerr << message << std::endl;
-    std::exit(EXIT_FAILURE);
+    // At once: no teardown, so the audio library has nothing left to complain about.
+    std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
 
 void loadFontOrExit(sf::Font& font)
 {
-    if (!quietly([&] { return font.loadFromFile(fontFile); }))
+    if (!font.loadFromFile(fontFile))
         failStart("Failed to load font");
 }
 
 void openMusicOrExit(sf::Music& music)
 {
-    if (!quietly([&] { return music.openFromFile(musicFile); }))
+    if (!music.openFromFile(musicFile))
         failStart("Failed to load background music");
 }
 

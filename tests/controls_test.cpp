@@ -1,0 +1,183 @@
+#include "game.hpp"
+
+#include "driving.hpp"
+#include "test_folder.hpp"
+#include "x11_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <optional>
+
+namespace {
+
+using tolvenkix::testing::KeySymbol;
+using tolvenkix::testing::TestFolder;
+using tolvenkix::testing::X11Session;
+
+constexpr float frame = 0.03f;
+// Both points lie on the top straight; the first is clear, the second on its top wall.
+const sf::Vector2f clearSpot(1000.0f, 80.0f);
+const sf::Vector2f wallSpot(1000.0f, 50.0f);
+
+// The controls step of a real game, driven by real key presses on the test's own display.
+class ControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        game.prepareRun();
+        placeCar(clearSpot);
+    }
+
+    void placeCar(sf::Vector2f position) { game.racecar.setPosition(position.x, position.y); }
+
+    // One controls step with exactly these keys held.
+    void driveWith(std::initializer_list<KeySymbol> held, float dt = frame)
+    {
+        keys.releaseAllArrowKeys();
+        for (const KeySymbol key : held)
+            keys.keyDown(key);
+        game.driveCar(dt);
+        keys.releaseAllArrowKeys();
+    }
+
+    [[nodiscard]] sf::Vector2f carPosition() const { return {game.racecar.getX(), game.racecar.getY()}; }
+    [[nodiscard]] float outline() const { return game.trackText.getOutlineThickness(); }
+
+    TestFolder folder;
+    Game game;
+    X11Session keys;
+};
+
+TEST_F(ControlsTest, UpOnAClearRoadAccelerates)
+{
+    driveWith({XK_Up});
+    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 0.9f);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.0f);
+    EXPECT_EQ(outline(), 0.0f);
+}
+
+TEST_F(ControlsTest, UpAgainstAWallAtRestPenalisesAndStillTurns)
+{
+    placeCar(wallSpot);
+    float expectedPenalty = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        driveWith({XK_Up, XK_Left});
+        expectedPenalty = tolvenkix::raisedPenalty(expectedPenalty);
+    }
+    EXPECT_EQ(game.racecar.getSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, expectedPenalty);
+    EXPECT_EQ(outline(), 6.0f);
+    EXPECT_EQ(carPosition(), wallSpot);
+    EXPECT_NEAR(game.racecar.getRotation(), 3.13f - 3 * 0.051f, 1e-5);
+}
+
+TEST_F(ControlsTest, ABlockedCarKeepsItsSpeedAndMovesUntilTheRoadClears)
+{
+    game.racecar.accelerate(10.0f); // 300 px/s
+    placeCar(wallSpot);
+    driveWith({XK_Up});
+    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 300.0f);
+    EXPECT_NEAR(game.racecar.getX(), wallSpot.x - 300.0f * frame, 0.01);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.01f);
+    EXPECT_EQ(outline(), 6.0f);
+
+    placeCar(clearSpot);
+    driveWith({XK_Up});
+    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 300.9f);
+    EXPECT_EQ(outline(), 0.0f);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.01f);
+}
+
+TEST_F(ControlsTest, UpWhileRollingBackwardsBrakesWithoutAWallTest)
+{
+    game.racecar.reverse(1.0f); // -45 px/s
+    placeCar(wallSpot);
+    driveWith({XK_Up});
+    EXPECT_NEAR(game.racecar.getSpeed(), -45.0f + 8.1f, 1e-4);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.0f);
+    EXPECT_EQ(outline(), 0.0f);
+}
+
+TEST_F(ControlsTest, DownAtRestReversesOnlyWhenThePointAheadIsClear)
+{
+    driveWith({XK_Down});
+    EXPECT_NEAR(game.racecar.getSpeed(), -1.35f, 1e-5);
+
+    // A spot whose wall lies just ahead of the car while the road behind it is clear.
+    std::optional<float> edge;
+    for (float x = 30.0f; x < 2600.0f && !edge; x += 0.5f)
+        if (!game.isTrackCollision(x, 80.0f) && !game.isTrackCollision(x + 11.0f, 80.0f) &&
+            game.isTrackCollision(x - 11.0f, 80.0f))
+            edge = x;
+    ASSERT_TRUE(edge);
+
+    TestFolder otherFolder;
+    Game atEdge;
+    atEdge.racecar.setPosition(*edge, 80.0f);
+    keys.keyDown(XK_Down);
+    atEdge.driveCar(10.0f); // at rest the point lies 1.1 * dt ahead: 11 px
+    keys.releaseAllArrowKeys();
+    EXPECT_EQ(atEdge.racecar.getSpeed(), 0.0f);
+    EXPECT_FLOAT_EQ(atEdge.penaltyFactor, 1.01f);
+    EXPECT_EQ(atEdge.trackText.getOutlineThickness(), 6.0f);
+}
+
+TEST_F(ControlsTest, DownWhileRollingForwardsBrakes)
+{
+    game.racecar.accelerate(10.0f);
+    driveWith({XK_Down});
+    EXPECT_NEAR(game.racecar.getSpeed(), 300.0f - 8.1f, 1e-4);
+}
+
+TEST_F(ControlsTest, UpWinsOverDownAndLeftOverRight)
+{
+    driveWith({XK_Up, XK_Down, XK_Left, XK_Right});
+    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 0.9f);
+    EXPECT_NEAR(game.racecar.getRotation(), 3.13f - 0.051f, 1e-6);
+
+    driveWith({XK_Right});
+    EXPECT_NEAR(game.racecar.getRotation(), 3.13f, 1e-6);
+}
+
+TEST_F(ControlsTest, NoKeysCoastsTowardRest)
+{
+    game.racecar.accelerate(10.0f);
+    driveWith({});
+    EXPECT_NEAR(game.racecar.getSpeed(), 300.0f - 2.7f, 1e-4);
+}
+
+TEST_F(ControlsTest, OutlineStaysUntilTheNextClearWallTest)
+{
+    placeCar(wallSpot);
+    driveWith({XK_Up});
+    ASSERT_EQ(outline(), 6.0f);
+    placeCar(clearSpot);
+    driveWith({});
+    EXPECT_EQ(outline(), 6.0f);
+    game.racecar.accelerate(1.0f);
+    driveWith({XK_Down});
+    EXPECT_EQ(outline(), 6.0f);
+    driveWith({XK_Up});
+    EXPECT_EQ(outline(), 0.0f);
+}
+
+TEST_F(ControlsTest, ReadoutsAndCameraFollowTheCar)
+{
+    game.racecar.accelerate(9.0f); // 270 px/s
+    driveWith({XK_Up});
+    const sf::Vector2f car = carPosition();
+    EXPECT_NEAR(car.x, clearSpot.x - 270.9f * frame, 0.01);
+
+    EXPECT_EQ(game.speedText.getString().toAnsiString(), "270 km/h");
+    EXPECT_EQ(game.speedText.getCharacterSize(), 27u);
+    EXPECT_EQ(game.speedText.getFillColor(), sf::Color::Yellow);
+    EXPECT_EQ(game.speedText.getPosition(), car + sf::Vector2f(-475.0f, 350.0f));
+    EXPECT_EQ(game.clockText.getPosition(), car + sf::Vector2f(-80.0f, -350.0f));
+    EXPECT_EQ(game.view.getCenter(), car);
+    EXPECT_EQ(game.window.getView().getCenter(), car);
+    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(1000.0f, 800.0f));
+}
+
+} // namespace
