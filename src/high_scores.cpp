@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -33,7 +34,8 @@ bool writeAll(int fd, const std::string& text)
 // The old file is only replaced where it could also have been rewritten in place.
 bool existingFileIsWritable(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO with no reader at the path cannot hang the game.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         ::close(fd);
         return true;
@@ -98,8 +100,12 @@ std::vector<std::int32_t> offerBestLap(std::vector<std::int32_t> table, std::int
     return table;
 }
 
-bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table)
+bool saveHighScores(const std::string& requestedPath, const std::vector<std::int32_t>& table)
 {
+    // A linked score file is updated where it really lives, and the link stays a link.
+    std::error_code unresolved;
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(requestedPath, unresolved);
+    const std::string path = unresolved ? requestedPath : resolved.string();
     if (!existingFileIsWritable(path))
         return false;
 

@@ -80,6 +80,8 @@ void Game::displaySavedTimes()
 
 void Game::displayEndGame()
 {
+    if (lapScores.empty())
+        return;
     if (!scoresRecorded)
         finishRace();
     const auto bestLap = static_cast<std::int32_t>(lapScores.back());

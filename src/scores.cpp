@@ -7,6 +7,8 @@
 
 void Game::finishRace()
 {
+    if (lapScores.empty())
+        return;
     scoresRecorded = true;
     loadHighScores();
     std::sort(lapScores.begin(), lapScores.end());

@@ -151,6 +151,22 @@ TEST(HighScoresSaving, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
     ::umask(previousMask);
 }
 
+TEST(HighScoresSaving, ALinkedFileIsUpdatedWhereItLivesAndStaysLinked)
+{
+    TestFolder folder(false);
+    const fs::path target = folder.path() / "kept" / "scores";
+    fs::create_directory(target.parent_path());
+    writeFile(target, "5\n");
+    const fs::path link = folder.path() / tolvenkix::highScoreFileName;
+    fs::create_symlink(target, link);
+
+    EXPECT_TRUE(tolvenkix::saveHighScores(link.string(), {7, 5}));
+
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(target), "7\n5\n");
+    EXPECT_EQ(namesIn(target.parent_path()), std::set<std::string>{"scores"});
+}
+
 // Saves in a child process under the given limits, so that a full disk and, when running as root,
 // missing permissions are real. Exit status: 0 saved, 1 not saved, 2 the limits could not be set.
 int saveInChild(const fs::path& file, const Table& table, bool unprivileged, std::optional<rlim_t> fileSizeLimit)
