@@ -500,34 +500,6 @@ std::optional<WindowId> X11Session::waitForWindow(const std::string& title, std:
     return std::nullopt;
 }
 
-void X11Session::watchMappedWindows()
-{
-    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
-    XSync(display, False);
-    watching = true;
-    mapCount = 0;
-}
-
-void X11Session::collectMapEvents()
-{
-    // The round trip makes the server deliver every map that happened before this call.
-    XSync(display, False);
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify)
-            ++mapCount;
-    }
-}
-
-std::size_t X11Session::mappedWindowCount()
-{
-    if (!watching)
-        throw std::logic_error("call watchMappedWindows before starting the program");
-    collectMapEvents();
-    return mapCount;
-}
-
 std::optional<Screenshot> X11Session::capture(WindowId window)
 {
     const std::optional<sf::Vector2u> size = windowSize(window);

@@ -160,10 +160,6 @@ public:
     [[nodiscard]] bool isWhollyOnScreen(WindowId window);
     void moveWindow(WindowId window, int x, int y);
 
-    // From now on, counts every top-level window that gets mapped, however briefly it lives.
-    void watchMappedWindows();
-    [[nodiscard]] std::size_t mappedWindowCount();
-
     // Empty when the window is gone, not viewable or not wholly on the screen.
     std::optional<Screenshot> capture(WindowId window);
     // A capture of a frame the game began drawing after this call: it waits for `frames` new pictures,
@@ -183,11 +179,8 @@ public:
 
 private:
     [[nodiscard]] unsigned char keycodeOf(KeySymbol key);
-    void collectMapEvents();
 
     _XDisplay* display = nullptr;
-    bool watching = false;
-    std::size_t mapCount = 0;
     std::vector<KeySymbol> heldKeys;
 };
 
