@@ -6,6 +6,7 @@ namespace tolvenkix {
 namespace {
 
 // Every row keeps its trailing blanks: they are part of the wall grid.
+// clang-format off
 constexpr std::array<std::string_view, trackRowCount> trackRows = {
     "        /------------------------------------------------------------------------------------------------------------------------------------------------------------------------------------\\    ",
     "       /                                                                                                                                                                                      \\  ",
@@ -41,6 +42,7 @@ constexpr std::array<std::string_view, trackRowCount> trackRows = {
     "    \\                      /                               \\                                                                                                           /                         ",
     "     \\____________________/                                 \\_________________________________________________________________________________________________________/                          ",
 };
+// clang-format on
 
 constexpr bool rowsHaveTheirLengths()
 {
