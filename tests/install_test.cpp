@@ -1,0 +1,297 @@
+// The installed game as a player meets it: `cmake --install` into a temporary prefix, the launcher
+// started from another folder on a private Xvfb display, its data folder under a temporary XDG_DATA_HOME.
+
+#include "x11_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tolvenkix::testing::ExitStatus;
+using tolvenkix::testing::GameProcess;
+using tolvenkix::testing::TestFolder;
+using tolvenkix::testing::X11Session;
+
+constexpr auto startTimeout = 30s;
+constexpr auto exitTimeout = 15s;
+const char* const assetNames[] = {"cascaydia.otf", "background_music.wav"};
+const char* const someScores = "99120\n98007\n12\n";
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void setVariable(const char* name, const std::optional<std::string>& value)
+{
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
+}
+
+std::optional<std::string> variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::optional<std::string>(value) : std::nullopt;
+}
+
+// What a folder holds: each name with its link target, or "" for anything that is not a link.
+std::map<std::string, std::string> listing(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        entries[entry.path().filename().string()] =
+            entry.is_symlink() ? fs::read_symlink(entry.path()).string() : std::string();
+    return entries;
+}
+
+// A fresh prefix with the build tree installed into it, a data home and a separate folder to start from.
+class InstalledGame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::create_directories(elsewhere);
+        fs::create_directories(folder.path() / "home");
+        const std::string command = std::string("'") + TOLVENKIX_CMAKE_COMMAND + "' --install '" +
+                                    TOLVENKIX_BUILD_DIR + "' --prefix '" + prefix.string() + "' >'" +
+                                    (folder.path() / "install.log").string() + "' 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "install.log");
+        setVariable("XDG_DATA_HOME", dataHome.string());
+        setVariable("HOME", (folder.path() / "home").string());
+    }
+
+    void TearDown() override
+    {
+        setVariable("XDG_DATA_HOME", savedDataHome);
+        setVariable("HOME", savedHome);
+    }
+
+    // Starts the launcher, checks that its process became the installed game running in the data
+    // folder, closes the window as a user does and expects a clean exit.
+    void playAndClose(const fs::path& program, const fs::path& expectedDataFolder, const fs::path& expectedPrefix)
+    {
+        X11Session x11;
+        GameProcess game(elsewhere, {}, program);
+        const auto window = x11.waitForWindow("TOLVENKIX", startTimeout);
+        ASSERT_TRUE(window.has_value()) << "no game window; stderr: " << game.stderrText();
+        const fs::path proc = fs::path("/proc") / std::to_string(game.pid());
+        EXPECT_EQ(fs::read_symlink(proc / "exe"), fs::canonical(expectedPrefix / "lib/tolvenkix/tolvenkix"));
+        EXPECT_EQ(fs::read_symlink(proc / "cwd"), fs::canonical(expectedDataFolder));
+        x11.requestClose(*window);
+        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+        ASSERT_TRUE(status.has_value()) << "still running after the close request";
+        EXPECT_EQ(*status, ExitStatus::exitedWith(0));
+        EXPECT_EQ(game.stderrText(), "");
+    }
+
+    void expectLinksToAssetsOf(const fs::path& installedPrefix, const fs::path& data)
+    {
+        for (const char* name : assetNames) {
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(fs::is_symlink(data / name));
+            EXPECT_EQ(fs::canonical(data / name), fs::canonical(installedPrefix / "share/tolvenkix" / name));
+        }
+    }
+
+    const std::optional<std::string> savedDataHome = variable("XDG_DATA_HOME");
+    const std::optional<std::string> savedHome = variable("HOME");
+    const TestFolder folder{false};
+    const fs::path prefix = folder.path() / "prefix";
+    const fs::path launcher = prefix / "bin/tolvenkix";
+    const fs::path dataHome = folder.path() / "data";
+    const fs::path dataFolder = dataHome / "tolvenkix";
+    const fs::path elsewhere = folder.path() / "elsewhere";
+};
+
+enum class DataHome { Absolute, Unset, Empty, Relative };
+
+struct DataFolderCase {
+    const char* name;
+    DataHome dataHome;
+    const char* expectedFolder; // under the test folder
+};
+
+void PrintTo(const DataFolderCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class DataFolderChoice : public InstalledGame, public ::testing::WithParamInterface<DataFolderCase> {};
+
+TEST_P(DataFolderChoice, GameRunsThereWithLinksToTheInstalledAssets)
+{
+    switch (GetParam().dataHome) {
+    case DataHome::Absolute: break;
+    case DataHome::Unset: setVariable("XDG_DATA_HOME", std::nullopt); break;
+    case DataHome::Empty: setVariable("XDG_DATA_HOME", ""); break;
+    case DataHome::Relative: setVariable("XDG_DATA_HOME", "data"); break;
+    }
+    const fs::path expected = folder.path() / GetParam().expectedFolder;
+    ASSERT_FALSE(fs::exists(expected));
+
+    ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, expected, prefix));
+
+    // A race that was not finished leaves no scores behind; the starting folder gets only the test's logs.
+    EXPECT_EQ(listing(expected).size(), std::size(assetNames));
+    expectLinksToAssetsOf(prefix, expected);
+    EXPECT_FALSE(fs::exists(expected / "high_scores.txt"));
+    EXPECT_EQ(listing(elsewhere).size(), 2u) << "only the captured stdout and stderr";
+}
+
+const char* const homeDataFolder = "home/.local/share/tolvenkix";
+
+INSTANTIATE_TEST_SUITE_P(, DataFolderChoice,
+                         ::testing::Values(DataFolderCase{"XdgDataHome", DataHome::Absolute, "data/tolvenkix"},
+                                           DataFolderCase{"HomeWhenUnset", DataHome::Unset, homeDataFolder},
+                                           DataFolderCase{"HomeWhenEmpty", DataHome::Empty, homeDataFolder},
+                                           DataFolderCase{"HomeWhenRelative", DataHome::Relative, homeDataFolder}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(InstalledGame, UpgradeKeepsTheScoresAndRepointsOldLinks)
+{
+    fs::create_directories(dataFolder);
+    writeFile(dataFolder / "high_scores.txt", someScores);
+    fs::create_symlink(folder.path() / "old-prefix/share/tolvenkix/cascaydia.otf", dataFolder / "cascaydia.otf");
+
+    ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, dataFolder, prefix));
+
+    EXPECT_EQ(readFile(dataFolder / "high_scores.txt"), someScores);
+    expectLinksToAssetsOf(prefix, dataFolder);
+}
+
+TEST_F(InstalledGame, MovedPrefixStartedThroughASymlinkWorks)
+{
+    ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, dataFolder, prefix));
+
+    const fs::path moved = folder.path() / "moved";
+    fs::rename(prefix, moved);
+    const fs::path linkFolder = folder.path() / "bin";
+    fs::create_directories(linkFolder);
+    fs::create_symlink(moved / "bin/tolvenkix", linkFolder / "tolvenkix");
+
+    ASSERT_NO_FATAL_FAILURE(playAndClose(linkFolder / "tolvenkix", dataFolder, moved));
+    expectLinksToAssetsOf(moved, dataFolder);
+}
+
+// A regular file under an asset's name is the player's: the game gets it as it is, and here, as it is
+// no font, the game's own failure and status come through the launcher.
+TEST_F(InstalledGame, PlayersOwnFileUnderAnAssetNameIsUsedAndKept)
+{
+    fs::create_directories(dataFolder);
+    writeFile(dataFolder / "cascaydia.otf", "not a font\n");
+
+    GameProcess game(elsewhere, {}, launcher);
+    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(1));
+    EXPECT_EQ(game.stderrText(), "Failed to load font\n");
+    EXPECT_FALSE(fs::is_symlink(dataFolder / "cascaydia.otf"));
+    EXPECT_EQ(readFile(dataFolder / "cascaydia.otf"), "not a font\n");
+}
+
+struct BadInputCase {
+    const char* name;
+    // Gets the test folder and the prefix; spoils the environment or the installation.
+    std::function<void(const fs::path&, const fs::path&)> spoil;
+    const char* mentioned;
+};
+
+void PrintTo(const BadInputCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class BadInput : public InstalledGame, public ::testing::WithParamInterface<BadInputCase> {};
+
+// One line on stderr, status 1, no game, and the data folder just as it was. The starting folder has
+// the assets, so a game started there by mistake would run and not end by itself.
+TEST_P(BadInput, OneLineOnStderrAndNoGame)
+{
+    fs::create_directories(dataFolder);
+    writeFile(dataFolder / "high_scores.txt", someScores);
+    tolvenkix::testing::linkAssets(elsewhere);
+    GetParam().spoil(folder.path(), prefix);
+    const auto before = listing(dataFolder);
+
+    GameProcess game(elsewhere, {}, launcher);
+    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(1));
+    const std::string errors = game.stderrText();
+    EXPECT_EQ(errors.rfind("tolvenkix: ", 0), 0u) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+    EXPECT_NE(errors.find(GetParam().mentioned), std::string::npos) << errors;
+    EXPECT_EQ(game.stdoutText(), "");
+    EXPECT_EQ(listing(dataFolder), before);
+    EXPECT_EQ(readFile(dataFolder / "high_scores.txt"), someScores);
+}
+
+const auto dataHomeAt = [](const fs::path& path) { setVariable("XDG_DATA_HOME", path.string()); };
+
+INSTANTIATE_TEST_SUITE_P(
+    , BadInput,
+    ::testing::Values(
+        BadInputCase{"DataHomeBelowARegularFile",
+                     [](const fs::path& test, const fs::path&) {
+                         writeFile(test / "file", "");
+                         dataHomeAt(test / "file/below");
+                     },
+                     "cannot create the data folder"},
+        BadInputCase{"DataFolderIsARegularFile",
+                     [](const fs::path& test, const fs::path&) {
+                         fs::create_directories(test / "other");
+                         writeFile(test / "other/tolvenkix", "");
+                         dataHomeAt(test / "other");
+                     },
+                     "cannot create the data folder"},
+        // Not even root may make folders in /proc.
+        BadInputCase{"DataHomeReadOnly", [](const fs::path&, const fs::path&) { dataHomeAt("/proc/tolvenkix"); },
+                     "cannot create the data folder"},
+        BadInputCase{"NeitherXdgDataHomeNorHome",
+                     [](const fs::path&, const fs::path&) {
+                         setVariable("XDG_DATA_HOME", std::nullopt);
+                         setVariable("HOME", std::nullopt);
+                     },
+                     "HOME"},
+        BadInputCase{"InstalledFontMissing",
+                     [](const fs::path&, const fs::path& prefix) {
+                         fs::remove(prefix / "share/tolvenkix/cascaydia.otf");
+                     },
+                     "cascaydia.otf"},
+        BadInputCase{"InstalledMusicMissing",
+                     [](const fs::path&, const fs::path& prefix) {
+                         fs::remove(prefix / "share/tolvenkix/background_music.wav");
+                     },
+                     "background_music.wav"},
+        BadInputCase{"InstalledGameMissing",
+                     [](const fs::path&, const fs::path& prefix) { fs::remove(prefix / "lib/tolvenkix/tolvenkix"); },
+                     "lib/tolvenkix/tolvenkix"},
+        BadInputCase{"FolderInTheWayOfAnAsset",
+                     [](const fs::path& test, const fs::path&) {
+                         fs::create_directories(test / "data/tolvenkix/background_music.wav");
+                     },
+                     "background_music.wav"}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+} // namespace
