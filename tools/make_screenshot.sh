@@ -32,6 +32,8 @@ done
 game_pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name '^TOLVENKIX$' | head -n 1)
+# Without a window manager the window may hang over the screen's edge, and X cannot read what is off screen.
+xdotool windowmove --sync "$window" 0 0
 # Long enough on the throttle for the speed readout, the clock and the quadrant list to show a race.
 xdotool keydown Up
 sleep 3
