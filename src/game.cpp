@@ -43,6 +43,23 @@ sf::ContextSettings windowContext()
     return sf::ContextSettings(0, 0, 0, 1, 1);
 }
 
+// Whether a text already shows this string, found without converting it: setString would widen
+// every character of the map through the locale each frame only to find the text unchanged.
+// ASCII widens to itself in every locale; any other byte counts as a difference.
+bool showsAscii(const sf::String& shown, const std::string& text)
+{
+    if (shown.getSize() != text.size())
+        return false;
+    const sf::Uint32* codePoints = shown.getData();
+    sf::Uint32 difference = 0;
+    // No early exit, so that the loop vectorises.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<sf::Uint32>(static_cast<unsigned char>(text[i]));
+        difference |= (byte ^ codePoints[i]) | (byte & 0x80u);
+    }
+    return difference == 0;
+}
+
 } // namespace
 
 Game::Game()
@@ -105,7 +122,8 @@ void Game::runFrame(float dt)
         driveCar(dt);
 
     window.clear(sf::Color::Black);
-    trackText.setString(trackMap);
+    if (!showsAscii(trackText.getString(), trackMap))
+        trackText.setString(trackMap);
     window.draw(trackText);
     window.draw(racecar.getDrawable());
     window.draw(speedText);

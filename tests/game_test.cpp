@@ -122,6 +122,28 @@ TEST_F(GameTest, RaceProgressStampsTheClockAndMarksNewQuadrantsOnly)
     EXPECT_EQ(game.clockText.getString().toAnsiString(), "00:02:600");
 }
 
+TEST_F(GameTest, EachFrameShowsTheTrackMapAsItStands)
+{
+    game.prepareRun();
+    game.runFrame(0.03f);
+    EXPECT_EQ(game.trackText.getString(), sf::String(tolvenkix::trackPicture()));
+
+    // A change of one character, of the length, or to bytes beyond ASCII shows on the next frame,
+    // converted as sf::Text converts a std::string.
+    game.trackMap[200] = '#';
+    game.runFrame(0.03f);
+    EXPECT_EQ(game.trackText.getString(), sf::String(game.trackMap));
+    game.trackMap = "short";
+    game.runFrame(0.03f);
+    EXPECT_EQ(game.trackText.getString().toAnsiString(), "short");
+    game.trackMap = "shor\xe9";
+    game.runFrame(0.03f);
+    EXPECT_EQ(game.trackText.getString(), sf::String(game.trackMap));
+    game.trackMap = "short";
+    game.runFrame(0.03f);
+    EXPECT_EQ(game.trackText.getString().toAnsiString(), "short");
+}
+
 // One point in each quadrant, well inside it.
 const sf::Vector2f quadrantPoint[] = {{}, {1000.0f, 80.0f}, {100.0f, 600.0f}, {2000.0f, 600.0f}, {2000.0f, 100.0f}};
 const int routeAfterStart[] = {2, 1, 2, 3, 4, 1};

@@ -1,0 +1,95 @@
+// Runs a fixed number of frames of the real game, or of the minimal program, with a fixed frame
+// time and no pause, so that callgrind counts the same work every time. The first WARMUP frames
+// (default 30) are not collected: they rasterise glyphs and have the renderer compile its shaders.
+// Only this thread is collected, so the renderer's worker threads are left out.
+//   valgrind --tool=callgrind --collect-atstart=no tolvenkix_bench_frames game|drive|minimal FRAMES [WARMUP]
+// "drive" holds Up through XTEST for the whole run, as a player would.
+#include "game.hpp"
+#include "minimal_scene.hpp"
+
+#include <SFML/System/Err.hpp>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <valgrind/callgrind.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+
+namespace {
+
+constexpr float frameSeconds = 0.034f;
+
+// Holds a key down on the display for as long as it lives.
+class HeldKey {
+public:
+    explicit HeldKey(KeySym key) : display(XOpenDisplay(nullptr))
+    {
+        if (display == nullptr)
+            return;
+        code = XKeysymToKeycode(display, key);
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+        XSync(display, False);
+    }
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+    ~HeldKey()
+    {
+        if (display == nullptr)
+            return;
+        XTestFakeKeyEvent(display, code, False, CurrentTime);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
+private:
+    Display* display;
+    KeyCode code = 0;
+};
+
+long warmupFrames = 30;
+
+void runFrames(long frames, const std::function<void()>& frame)
+{
+    for (long i = 0; i < warmupFrames; ++i)
+        frame();
+    CALLGRIND_TOGGLE_COLLECT;
+    for (long i = 0; i < frames; ++i)
+        frame();
+    CALLGRIND_TOGGLE_COLLECT;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const long frames = argc >= 3 ? std::strtol(argv[2], nullptr, 10) : 0;
+    if (argc >= 4)
+        warmupFrames = std::strtol(argv[3], nullptr, 10);
+    if (argc > 4 || frames < 1 || warmupFrames < 0) {
+        std::fputs("usage: frame_profile game|drive|minimal FRAMES [WARMUP]\n", stderr);
+        return 2;
+    }
+    sf::err().rdbuf(nullptr);
+    if (std::strcmp(argv[1], "minimal") == 0) {
+        sf::RenderWindow window;
+        tolvenkix::bench::openGameWindow(window, "TOLVENKIX minimal frame");
+        tolvenkix::bench::MinimalScene scene;
+        if (!scene.load())
+            return 1;
+        runFrames(frames, [&] { scene.frame(window); });
+        return 0;
+    }
+    const bool drive = std::strcmp(argv[1], "drive") == 0;
+    Game game;
+    game.prepareRun();
+    std::optional<HeldKey> up;
+    if (drive)
+        up.emplace(XK_Up);
+    runFrames(frames, [&] { game.runFrame(frameSeconds); });
+    return 0;
+}

@@ -1,0 +1,26 @@
+// The benchmark's reference program: the game's opening picture, the same pause after each frame
+// and the same music, and nothing else.
+#include "minimal_scene.hpp"
+
+#include <SFML/System/Err.hpp>
+#include <SFML/System/Sleep.hpp>
+
+#include <cstdio>
+
+int main()
+{
+    sf::err().rdbuf(nullptr);
+    sf::RenderWindow window;
+    tolvenkix::bench::openGameWindow(window, "TOLVENKIX minimal frame");
+    tolvenkix::bench::MinimalScene scene;
+    if (!scene.load()) {
+        std::fputs("minimal_frame: run it where cascaydia.otf and background_music.wav are\n", stderr);
+        return 1;
+    }
+    const sf::Time framePause = sf::microseconds(30000);
+    while (window.isOpen()) {
+        scene.frame(window);
+        sf::sleep(framePause);
+    }
+    return 0;
+}
