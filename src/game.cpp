@@ -69,7 +69,7 @@ Game::Game()
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(carMaxSpeed, carAcceleration, carTurnRate), quadrantLog(), lapComplete(false), lapStartMs(0),
       highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(), penaltyFactor(1.0f), music(),
-      trackMap(tolvenkix::trackPicture()), scoresRecorded(false)
+      trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
 {
     tolvenkix::loadFontOrExit(font);
     tolvenkix::openMusicOrExit(music);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "overlays.hpp"
 #include "racecar.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -70,4 +71,6 @@ public:
     std::string trackMap;
     // Set once the end-of-race update has saved the high-score table.
     bool scoresRecorded;
+    // Added after the rest so as to keep their order: the overlays' texts, reused by each frame.
+    tolvenkix::OverlayTexts overlayTexts;
 };

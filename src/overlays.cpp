@@ -59,13 +59,19 @@ std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<st
 
 namespace {
 
+// Each line is drawn with the text that drew it last frame; sf::Text lays its glyphs out again
+// only when its string, font or size has changed.
 void drawLines(sf::RenderWindow& window, const sf::Font& font, unsigned characterSize,
-               const std::vector<tolvenkix::OverlayLine>& lines)
+               const std::vector<tolvenkix::OverlayLine>& lines, std::vector<sf::Text>& texts)
 {
-    for (const auto& line : lines) {
-        sf::Text text(line.text, font, characterSize);
+    texts.resize(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        sf::Text& text = texts[i];
+        text.setString(lines[i].text);
+        text.setFont(font);
+        text.setCharacterSize(characterSize);
         text.setFillColor(sf::Color::White);
-        text.setPosition(line.position);
+        text.setPosition(lines[i].position);
         window.draw(text);
     }
 }
@@ -75,7 +81,8 @@ void drawLines(sf::RenderWindow& window, const sf::Font& font, unsigned characte
 void Game::displaySavedTimes()
 {
     drawLines(window, font, tolvenkix::savedTimesCharacterSize,
-              tolvenkix::savedTimesLines(lapScores, quadrantLog, {racecar.getX(), racecar.getY()}));
+              tolvenkix::savedTimesLines(lapScores, quadrantLog, {racecar.getX(), racecar.getY()}),
+              overlayTexts.savedTimes);
 }
 
 void Game::displayEndGame()
@@ -86,5 +93,5 @@ void Game::displayEndGame()
         finishRace();
     const auto bestLap = static_cast<std::int32_t>(lapScores.back());
     drawLines(window, font, tolvenkix::endGameCharacterSize,
-              tolvenkix::endGameLines(bestLap, highScores, {racecar.getX(), racecar.getY()}));
+              tolvenkix::endGameLines(bestLap, highScores, {racecar.getX(), racecar.getY()}), overlayTexts.endGame);
 }

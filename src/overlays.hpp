@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -13,6 +14,13 @@ namespace tolvenkix {
 struct OverlayLine {
     std::string text;
     sf::Vector2f position;
+};
+
+// The texts the overlays are drawn with, kept from frame to frame: a line whose text is unchanged
+// keeps its layout, where a new sf::Text would lay out its glyphs again every frame.
+struct OverlayTexts {
+    std::vector<sf::Text> savedTimes;
+    std::vector<sf::Text> endGame;
 };
 
 inline constexpr unsigned savedTimesCharacterSize = 18;

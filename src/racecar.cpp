@@ -80,6 +80,8 @@ void Racecar::steer(float dt, float direction)
 
 sf::Text Racecar::getDrawable() const
 {
+    // Lays the glyph out in the car itself, so the copy drawn each frame need not do it again.
+    glyph.getLocalBounds();
     return glyph;
 }
 

@@ -1,5 +1,6 @@
 #include "game.hpp"
 
+#include "overlays.hpp"
 #include "race_rules.hpp"
 #include "test_folder.hpp"
 #include "track_map.hpp"
@@ -142,6 +143,53 @@ TEST_F(GameTest, EachFrameShowsTheTrackMapAsItStands)
     game.trackMap = "short";
     game.runFrame(0.03f);
     EXPECT_EQ(game.trackText.getString().toAnsiString(), "short");
+}
+
+// Each overlay line is drawn with a text kept in the game, which follows the line it draws.
+void expectTextsShow(const std::vector<sf::Text>& texts, const std::vector<tolvenkix::OverlayLine>& lines,
+                     const sf::Font& font, unsigned characterSize)
+{
+    ASSERT_EQ(texts.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].text);
+        EXPECT_EQ(texts[i].getString().toAnsiString(), lines[i].text);
+        EXPECT_EQ(texts[i].getPosition(), lines[i].position);
+        EXPECT_EQ(texts[i].getFont(), &font);
+        EXPECT_EQ(texts[i].getCharacterSize(), characterSize);
+        EXPECT_EQ(texts[i].getFillColor(), sf::Color::White);
+    }
+}
+
+TEST_F(GameTest, OverlayTextsFollowTheirLinesFromFrameToFrame)
+{
+    game.prepareRun();
+    const auto savedTimes = [&] {
+        return tolvenkix::savedTimesLines(game.lapScores, game.quadrantLog, {game.racecar.getX(), game.racecar.getY()});
+    };
+    game.runFrame(0.03f);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    EXPECT_EQ(game.overlayTexts.savedTimes.size(), 1u);
+
+    game.lapScores = {500, 70000};
+    game.runFrame(0.03f);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    game.lapScores = {500};
+    game.quadrantLog = {{1, "00:09:000"}};
+    game.runFrame(0.03f);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    EXPECT_TRUE(game.overlayTexts.endGame.empty());
+
+    // The end screen, with the table as already saved.
+    game.lapScores = {500, 70000, 60000};
+    game.highScores = {80000, 70000, 60000};
+    game.scoresRecorded = true;
+    game.runFrame(0.03f);
+    const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
+    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font, 20);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    game.highScores = {90000};
+    game.runFrame(0.03f);
+    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font, 20);
 }
 
 // One point in each quadrant, well inside it.

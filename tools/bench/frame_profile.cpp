@@ -2,8 +2,10 @@
 // time and no pause, so that callgrind counts the same work every time. The first WARMUP frames
 // (default 30) are not collected: they rasterise glyphs and have the renderer compile its shaders.
 // Only this thread is collected, so the renderer's worker threads are left out.
-//   valgrind --tool=callgrind --collect-atstart=no tolvenkix_bench_frames game|drive|minimal FRAMES [WARMUP]
-// "drive" holds Up through XTEST for the whole run, as a player would.
+//   valgrind --tool=callgrind --collect-atstart=no tolvenkix_bench_frames MODE FRAMES [WARMUP]
+// MODE: game (the start of a race, idle), drive (Up held through XTEST all along, as a player
+// would), lap (idle in the third lap: two lap scores and six quadrant marks listed), end (the end
+// screen with a full high-score table), minimal (the minimal program's frame).
 #include "game.hpp"
 #include "minimal_scene.hpp"
 
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
     if (argc >= 4)
         warmupFrames = std::strtol(argv[3], nullptr, 10);
     if (argc > 4 || frames < 1 || warmupFrames < 0) {
-        std::fputs("usage: frame_profile game|drive|minimal FRAMES [WARMUP]\n", stderr);
+        std::fputs("usage: frame_profile game|drive|lap|end|minimal FRAMES [WARMUP]\n", stderr);
         return 2;
     }
     sf::err().rdbuf(nullptr);
@@ -87,6 +89,17 @@ int main(int argc, char** argv)
     const bool drive = std::strcmp(argv[1], "drive") == 0;
     Game game;
     game.prepareRun();
+    if (std::strcmp(argv[1], "lap") == 0 || std::strcmp(argv[1], "end") == 0) {
+        game.lapScores = {61234, 58765};
+        game.quadrantLog = {{1, "01:10:250"}, {2, "01:16:500"}, {1, "01:25:125"},
+                            {2, "01:31:875"}, {3, "01:40:000"}, {4, "01:52:375"}};
+    }
+    if (std::strcmp(argv[1], "end") == 0) {
+        // The table is taken as saved already, so the run writes no file.
+        game.lapScores.push_back(60001);
+        game.highScores = {64000, 63000, 62000, 61000, 60001, 59000, 58000, 57000, 56000, 55000};
+        game.scoresRecorded = true;
+    }
     std::optional<HeldKey> up;
     if (drive)
         up.emplace(XK_Up);
