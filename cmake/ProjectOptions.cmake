@@ -8,4 +8,8 @@ if(TOLVENKIX_SANITIZE)
   target_compile_options(tolvenkix_sanitizers INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(tolvenkix_sanitizers INTERFACE -fsanitize=address,undefined)
+  # Executables keep driver libraries mapped until exit, so LeakSanitizer sees what they hold.
+  target_sources(tolvenkix_sanitizers INTERFACE
+    $<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:${PROJECT_SOURCE_DIR}/tests/sanitizer/keep_libraries_loaded.cpp>)
+  target_link_options(tolvenkix_sanitizers INTERFACE -Wl,--export-dynamic-symbol=dlclose)
 endif()
