@@ -1,0 +1,137 @@
+// libFuzzer target: arbitrary bytes as the high-score file, through the end-of-race update and a save.
+// The first four bytes choose the race's best lap; the rest is the file.
+
+#include "high_scores.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+namespace {
+
+constexpr std::uint32_t maxLapPoints = 100000;
+
+std::filesystem::path saveFolder;
+std::string savePath;
+
+void removeSaveFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(saveFolder, ignored);
+}
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "high_scores_fuzzer: %s\n", what);
+    std::abort();
+}
+
+void check(bool condition, const char* what)
+{
+    if (!condition)
+        fail(what);
+}
+
+bool isStrictLine(const std::string& line)
+{
+    if (line == "0")
+        return true;
+    std::size_t digits = line[0] == '-' ? 1 : 0;
+    if (line.size() <= digits || line[digits] < '1' || line[digits] > '9')
+        return false;
+    return std::all_of(line.begin() + static_cast<std::ptrdiff_t>(digits), line.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Lines matching ^-?[1-9][0-9]*$|^0$, each ended by a line feed, and nothing else.
+std::vector<std::string> strictLines(const std::string& text)
+{
+    check(text.empty() || text.back() == '\n', "written text does not end with a line feed");
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        check(isStrictLine(lines.back()), "a written line is not a plain decimal");
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    check(static_cast<bool>(in), "saved file cannot be opened");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // tmpfs keeps the save's fsync cheap; fall back to the usual temporary folder.
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
+                                           ? std::filesystem::path("/dev/shm")
+                                           : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "tolvenkix-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        fail("cannot create a folder to save into");
+    saveFolder = pattern;
+    savePath = (saveFolder / tolvenkix::highScoreFileName).string();
+    std::atexit(removeSaveFolder);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    std::uint32_t lapBytes = 0;
+    const std::size_t lapSize = std::min<std::size_t>(size, sizeof lapBytes);
+    std::memcpy(&lapBytes, data, lapSize);
+    const auto bestLap = static_cast<std::int32_t>(lapBytes % (maxLapPoints + 1));
+
+    std::istringstream file(std::string(reinterpret_cast<const char*>(data) + lapSize, size - lapSize));
+    const std::vector<std::int32_t> read = tolvenkix::readHighScores(file);
+    const std::vector<std::int32_t> table = tolvenkix::offerBestLap(read, bestLap);
+
+    std::ostringstream out;
+    check(tolvenkix::writeHighScoreLines(out, table), "writing to a string failed");
+    const std::string text = out.str();
+    const std::vector<std::string> lines = strictLines(text);
+    check(lines.size() == table.size(), "not one line per entry");
+
+    // The lap enters a table of fewer than ten, or one whose last entry it beats; then at most one goes.
+    const std::size_t limit = tolvenkix::highScoreTableSize;
+    const bool enters = read.size() < limit || read.back() < bestLap;
+    const std::size_t offered = read.size() + (enters ? 1 : 0);
+    check(table.size() == (offered > limit ? offered - 1 : offered), "wrong number of entries");
+    check(std::is_sorted(table.begin(), table.end(), std::greater<>()), "not sorted highest first");
+
+    // The entries are those read plus an entering lap, less the lowest one when there are too many.
+    std::vector<std::int32_t> pool = read;
+    if (enters)
+        pool.push_back(bestLap);
+    std::sort(pool.begin(), pool.end());
+    if (pool.size() > limit)
+        pool.erase(pool.begin());
+    std::vector<std::int32_t> kept = table;
+    std::sort(kept.begin(), kept.end());
+    check(kept == pool, "the entries are not the ones read and offered");
+
+    std::istringstream reread(text);
+    check(tolvenkix::readHighScores(reread) == table, "the written text does not read back as the table");
+
+    check(tolvenkix::saveHighScores(savePath, table), "saving to a fresh folder failed");
+    check(fileText(savePath) == text, "the saved file differs from the written text");
+    return 0;
+}
