@@ -1,11 +1,47 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless; each display test gets its own Xvfb.
+# Three trees: build/test, the suite; build/asan, the same suite with the game itself under
+# AddressSanitizer and UndefinedBehaviorSanitizer; build/fuzz, clang and a short libFuzzer run.
+# Ends with each tree's ctest summary and fails when any test failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev googletest libgtest-dev \
-    libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils
+    libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils \
+    clang libclang-rt-dev
 cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build/test" -j "$(nproc)"
-cd "$root/build/test"
-ALSOFT_DRIVERS=null ctest --output-on-failure -j "$(( $(nproc) * 2 ))"
+cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENKIX_SANITIZE=ON
+cmake --build "$root/build/asan" -j "$(nproc)"
+cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+    -DTOLVENKIX_BUILD_TESTS=OFF -DTOLVENKIX_FUZZ=ON
+cmake --build "$root/build/fuzz" -j "$(nproc)" --target high_scores_fuzzer
+
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+failed=0
+# run_suite TREE [VARIABLE=VALUE...]: the tree's ctest with that environment, its output kept.
+run_suite() {
+    local tree=$1
+    shift
+    echo "=== ctest in build/$tree"
+    if ! (cd "$root/build/$tree" && env ALSOFT_DRIVERS=null "$@" ctest --output-on-failure -j "$(( $(nproc) * 2 ))") \
+        2>&1 | tee "$logs/$tree"; then
+        failed=1
+    fi
+}
+
+run_suite test
+# Any sanitizer report ends the process with an error. Leak checks stay on; the suppressions file
+# is for driver libraries only. LP_NUM_THREADS=0: llvmpipe then rasterizes in the calling thread,
+# as LeakSanitizer can crash when its check at exit meets driver threads still ending.
+run_suite asan ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0" \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LP_NUM_THREADS=0
+run_suite fuzz
+
+for tree in test asan fuzz; do
+    echo "=== build/$tree"
+    sed -n '/tests passed, /,$p' "$logs/$tree"
+done
+exit "$failed"
