@@ -75,8 +75,8 @@ void Game::driveCar(float dt)
     using sf::Keyboard;
     // Speeding up or reversing needs a clear point ahead; a blocked car keeps its speed.
     const auto speedUpUnlessBlocked = [&](auto speedUp) {
-        const sf::Vector2f ahead = tolvenkix::lookAheadPoint({racecar.getX(), racecar.getY()},
-                                                             racecar.getRotation(), racecar.getSpeed(), dt);
+        const sf::Vector2f ahead =
+            tolvenkix::lookAheadPoint({racecar.getX(), racecar.getY()}, racecar.getRotation(), racecar.getSpeed(), dt);
         if (isTrackCollision(ahead.x, ahead.y)) {
             penaltyFactor = tolvenkix::raisedPenalty(penaltyFactor);
             trackText.setOutlineThickness(tolvenkix::blockedOutlineThickness);

@@ -64,8 +64,7 @@ bool showsAscii(const sf::String& shown, const std::string& text)
 
 Game::Game()
     : windowWidth(windowWidthPixels), windowHeight(windowHeightPixels),
-      window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
-             windowContext()),
+      window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, windowContext()),
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(carMaxSpeed, carAcceleration, carTurnRate), quadrantLog(), lapComplete(false), lapStartMs(0),
       highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(), penaltyFactor(1.0f), music(),

@@ -27,8 +27,8 @@ float slowDown(float speed, float step)
 } // namespace
 
 Racecar::Racecar(float maxSpeed_, float acceleration_, float turnRate_)
-    : glyph(), font(), speed(0.0f), maxSpeed(maxSpeed_), acceleration(acceleration_),
-      turnRate(turnRate_), heading(startHeading)
+    : glyph(), font(), speed(0.0f), maxSpeed(maxSpeed_), acceleration(acceleration_), turnRate(turnRate_),
+      heading(startHeading)
 {
     tolvenkix::loadFontOrExit(font);
     glyph.setString(glyphText);

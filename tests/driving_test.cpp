@@ -17,10 +17,10 @@ TEST(SpeedReadout, SizeAndColourFollowTheSpeed)
         sf::Color color;
     };
     const Case cases[] = {
-        {0.0f, "0 km/h", 24, sf::Color::Green},        {249.99f, "249 km/h", 24, sf::Color::Green},
-        {250.0f, "250 km/h", 27, sf::Color::Yellow},   {359.99f, "359 km/h", 27, sf::Color::Yellow},
-        {360.0f, "360 km/h", 30, sf::Color::Red},      {400.9f, "400 km/h", 30, sf::Color::Red},
-        {-0.7f, "0 km/h", 24, sf::Color::Blue},        {-200.0f, "-200 km/h", 24, sf::Color::Blue},
+        {0.0f, "0 km/h", 24, sf::Color::Green},          {249.99f, "249 km/h", 24, sf::Color::Green},
+        {250.0f, "250 km/h", 27, sf::Color::Yellow},     {359.99f, "359 km/h", 27, sf::Color::Yellow},
+        {360.0f, "360 km/h", 30, sf::Color::Red},        {400.9f, "400 km/h", 30, sf::Color::Red},
+        {-0.7f, "0 km/h", 24, sf::Color::Blue},          {-200.0f, "-200 km/h", 24, sf::Color::Blue},
         {std::nanf(""), "0 km/h", 24, sf::Color::Green}, {1e20f, "2147483647 km/h", 30, sf::Color::Red},
     };
     for (const Case& testCase : cases) {

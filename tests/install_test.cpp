@@ -71,8 +71,8 @@ protected:
     {
         fs::create_directories(elsewhere);
         fs::create_directories(folder.path() / "home");
-        const std::string command = std::string("'") + TOLVENKIX_CMAKE_COMMAND + "' --install '" +
-                                    TOLVENKIX_BUILD_DIR + "' --prefix '" + prefix.string() + "' >'" +
+        const std::string command = std::string("'") + TOLVENKIX_CMAKE_COMMAND + "' --install '" + TOLVENKIX_BUILD_DIR +
+                                    "' --prefix '" + prefix.string() + "' >'" +
                                     (folder.path() / "install.log").string() + "' 2>&1";
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "install.log");
         setVariable("XDG_DATA_HOME", dataHome.string());
@@ -140,10 +140,17 @@ class DataFolderChoice : public InstalledGame, public ::testing::WithParamInterf
 TEST_P(DataFolderChoice, GameRunsThereWithLinksToTheInstalledAssets)
 {
     switch (GetParam().dataHome) {
-    case DataHome::Absolute: break;
-    case DataHome::Unset: setVariable("XDG_DATA_HOME", std::nullopt); break;
-    case DataHome::Empty: setVariable("XDG_DATA_HOME", ""); break;
-    case DataHome::Relative: setVariable("XDG_DATA_HOME", "data"); break;
+    case DataHome::Absolute:
+        break;
+    case DataHome::Unset:
+        setVariable("XDG_DATA_HOME", std::nullopt);
+        break;
+    case DataHome::Empty:
+        setVariable("XDG_DATA_HOME", "");
+        break;
+    case DataHome::Relative:
+        setVariable("XDG_DATA_HOME", "data");
+        break;
     }
     const fs::path expected = folder.path() / GetParam().expectedFolder;
     ASSERT_FALSE(fs::exists(expected));
@@ -274,11 +281,10 @@ INSTANTIATE_TEST_SUITE_P(
                          setVariable("HOME", std::nullopt);
                      },
                      "HOME"},
-        BadInputCase{"InstalledFontMissing",
-                     [](const fs::path&, const fs::path& prefix) {
-                         fs::remove(prefix / "share/tolvenkix/cascaydia.otf");
-                     },
-                     "cascaydia.otf"},
+        BadInputCase{
+            "InstalledFontMissing",
+            [](const fs::path&, const fs::path& prefix) { fs::remove(prefix / "share/tolvenkix/cascaydia.otf"); },
+            "cascaydia.otf"},
         BadInputCase{"InstalledMusicMissing",
                      [](const fs::path&, const fs::path& prefix) {
                          fs::remove(prefix / "share/tolvenkix/background_music.wav");

@@ -53,10 +53,10 @@ TEST(SavedTimes, LongLogIsNeitherCutNorWrapped)
 TEST(EndScreen, BestLapThenTheNumberedTable)
 {
     expectLines(endGameLines(61234, {61234}, car), {"Best Lap: 61234", "High Score #1: 61234"}, car.x);
-    expectLines(endGameLines(0, {100000, 0, -7, -2147483647 - 1}, car),
-                {"Best Lap: 0", "High Score #1: 100000", "High Score #2: 0", "High Score #3: -7",
-                 "High Score #4: -2147483648"},
-                car.x);
+    expectLines(
+        endGameLines(0, {100000, 0, -7, -2147483647 - 1}, car),
+        {"Best Lap: 0", "High Score #1: 100000", "High Score #2: 0", "High Score #3: -7", "High Score #4: -2147483648"},
+        car.x);
 }
 
 TEST(EndScreen, FullTableTakesElevenLines)

@@ -18,9 +18,8 @@ using Log = std::vector<std::pair<std::int32_t, std::string>>;
 TEST(TimeStamp, ZeroFillsEachFieldToTwoDigits)
 {
     const std::pair<std::int32_t, const char*> cases[] = {
-        {0, "00:00:00"},          {7, "00:00:07"},          {999, "00:00:999"},       {1000, "00:01:00"},
-        {59999, "00:59:999"},     {65007, "01:05:07"},      {65123, "01:05:123"},     {600000, "10:00:00"},
-        {6000000, "100:00:00"},
+        {0, "00:00:00"},     {7, "00:00:07"},      {999, "00:00:999"},   {1000, "00:01:00"},     {59999, "00:59:999"},
+        {65007, "01:05:07"}, {65123, "01:05:123"}, {600000, "10:00:00"}, {6000000, "100:00:00"},
     };
     for (const auto& [ms, expected] : cases) {
         SCOPED_TRACE(ms);
@@ -41,8 +40,8 @@ TEST(Quadrants, BoundariesBelongToTheSmallerSide)
         std::int32_t quadrant;
     };
     const Case cases[] = {
-        {1000, 80, 1}, {1150, 460, 1}, {1151, 460, 4}, {1150, 461, 2}, {1151, 461, 3},
-        {-5, -5, 1},   {5000, 5000, 3}, {std::numeric_limits<float>::quiet_NaN(), 80, 0},
+        {1000, 80, 1},  {1150, 460, 1}, {1151, 460, 4},  {1150, 461, 2},
+        {1151, 461, 3}, {-5, -5, 1},    {5000, 5000, 3}, {std::numeric_limits<float>::quiet_NaN(), 80, 0},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(::testing::Message() << "(" << testCase.x << ", " << testCase.y << ")");

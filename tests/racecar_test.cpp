@@ -52,8 +52,8 @@ TEST_F(RacecarTest, FrameRatesAtGameSettings)
         {"coast from 300", [](Racecar& c) { c.accelerate(10.0f); }, [](Racecar& c) { c.decelerate(frame); }, -2.7f},
         {"brake from 300", [](Racecar& c) { c.accelerate(10.0f); }, [](Racecar& c) { c.brake(frame); }, -8.1f},
         {"reverse from rest", [](Racecar&) {}, [](Racecar& c) { c.reverse(frame); }, -1.35f},
-        {"reverse while rolling forwards", [](Racecar& c) { c.accelerate(1.0f); },
-         [](Racecar& c) { c.reverse(frame); }, -1.35f},
+        {"reverse while rolling forwards", [](Racecar& c) { c.accelerate(1.0f); }, [](Racecar& c) { c.reverse(frame); },
+         -1.35f},
         {"coast while reversing", [](Racecar& c) { c.reverse(2.0f); }, [](Racecar& c) { c.decelerate(frame); }, 2.7f},
     };
     for (const Case& testCase : cases) {
@@ -97,8 +97,8 @@ TEST(RacecarRestBand, CoastingAndBrakingSnapToRestOnlyInsideTheBand)
     };
     // Steps with dt 0.3 are 0.9 when coasting and 2.7 when braking.
     const Case cases[] = {
-        {1.0f, false, 0.0f},  {-1.0f, false, 0.0f}, {2.0f, false, 1.1f},   {0.5f, true, 0.0f},
-        {-2.0f, true, 0.7f},  {1.5f, true, -1.2f},  {-1.5f, false, -0.6f},
+        {1.0f, false, 0.0f}, {-1.0f, false, 0.0f}, {2.0f, false, 1.1f},   {0.5f, true, 0.0f},
+        {-2.0f, true, 0.7f}, {1.5f, true, -1.2f},  {-1.5f, false, -0.6f},
     };
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.startSpeed);

@@ -15,7 +15,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::vector<std::int32_t>* tables[] = {&tolvenkix::testing::saveCrashNewTable,
-                                                  &tolvenkix::testing::saveCrashOldTable};
+                                                 &tolvenkix::testing::saveCrashOldTable};
     for (unsigned long round = 0;; ++round) {
         if (!tolvenkix::saveHighScores(argv[1], *tables[round % 2])) {
             std::perror("save_crash_helper: save failed");

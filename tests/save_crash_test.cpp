@@ -110,12 +110,13 @@ TEST(SaveCrash, KillInMidSaveLeavesTheOldOrTheNewTableWhole)
 
         const std::string text = readFile(file);
         ASSERT_TRUE(text == oldText || text == newText)
-            << "round " << round << ": the file is neither table, " << text.size() << " bytes:\n" << text;
+            << "round " << round << ": the file is neither table, " << text.size() << " bytes:\n"
+            << text;
         ++(text == oldText ? oldSeen : newSeen);
         strays += removeStrayTemporaries(folder.path());
     }
-    std::cout << rounds << " kills: old table left " << oldSeen << " times, new table " << newSeen
-              << " times; " << strays << " stray temporary files removed\n";
+    std::cout << rounds << " kills: old table left " << oldSeen << " times, new table " << newSeen << " times; "
+              << strays << " stray temporary files removed\n";
 }
 
 } // namespace

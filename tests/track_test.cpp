@@ -123,22 +123,22 @@ TEST(WallTest, WorkedValues)
         bool wall;
     };
     const Case cases[] = {
-        {1000, 80, false},   // the car's start: row 1, column 70
-        {30, 300, true},     // row 9, column 0
-        {20, 300, false},    // the line feed that ends row 8
-        {0, 300, true},      // left of the picture
-        {300, 0, true},      // above the picture
-        {0, 0, true},        //
-        {1000, 50, true},    // row 0, column 71
-        {1000, 930, true},   // row 32, column 70
-        {1000, 960, true},   // past the end of the text
+        {1000, 80, false},    // the car's start: row 1, column 70
+        {30, 300, true},      // row 9, column 0
+        {20, 300, false},     // the line feed that ends row 8
+        {0, 300, true},       // left of the picture
+        {300, 0, true},       // above the picture
+        {0, 0, true},         //
+        {1000, 50, true},     // row 0, column 71
+        {1000, 930, true},    // row 32, column 70
+        {1000, 960, true},    // past the end of the text
         {1000, 947.9f, true}, // still row 32's bottom wall
-        {2701, 300, false},  // the line feed that ends row 9
-        {2720, 300, true},   // row 10, column 0
-        {10, 500, false},    // left edge band reads line feeds
-        {124.6f, 50, false}, // row 0 before the top wall starts
-        {124.7f, 50, true},  //
-        {2645.3f, 50, true}, //
+        {2701, 300, false},   // the line feed that ends row 9
+        {2720, 300, true},    // row 10, column 0
+        {10, 500, false},     // left edge band reads line feeds
+        {124.6f, 50, false},  // row 0 before the top wall starts
+        {124.7f, 50, true},   //
+        {2645.3f, 50, true},  //
         {2645.4f, 50, false},
     };
     for (const Case& testCase : cases) {
@@ -153,9 +153,8 @@ TEST(WallTest, PointsThatAreNoPlaceAreWalls)
     constexpr float infinity = std::numeric_limits<float>::infinity();
     constexpr float huge = std::numeric_limits<float>::max();
     const std::pair<float, float> points[] = {
-        {nan, 300},      {300, nan},      {infinity, 300}, {300, infinity}, {-infinity, 300},
-        {huge, 300},     {300, huge},     {3e10f, 3e10f},  {-1e-30f, 300},  {1e-30f, 1e-30f},
-        {4e11f, 1e-3f},
+        {nan, 300},  {300, nan},     {infinity, 300}, {300, infinity},  {-infinity, 300}, {huge, 300},
+        {300, huge}, {3e10f, 3e10f}, {-1e-30f, 300},  {1e-30f, 1e-30f}, {4e11f, 1e-3f},
     };
     for (const auto& [x, y] : points) {
         SCOPED_TRACE(::testing::Message() << "(" << x << ", " << y << ")");

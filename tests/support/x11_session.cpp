@@ -72,8 +72,7 @@ sf::IntRect clipped(const sf::IntRect& area, unsigned width, unsigned height)
     return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
 }
 
-template <typename Visit>
-void forEachPixel(const sf::IntRect& area, Visit visit)
+template <typename Visit> void forEachPixel(const sf::IntRect& area, Visit visit)
 {
     for (int y = area.top; y < area.top + area.height; ++y)
         for (int x = area.left; x < area.left + area.width; ++x)
@@ -331,8 +330,8 @@ std::size_t differingPixelsShifted(const Screenshot& original, const Screenshot&
 
 int horizontalShift(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area, int maxShift)
 {
-    const sf::IntRect inside = clipped(area, std::min(original.width(), moved.width()),
-                                       std::min(original.height(), moved.height()));
+    const sf::IntRect inside =
+        clipped(area, std::min(original.width(), moved.width()), std::min(original.height(), moved.height()));
     const std::vector<int> before = litColumnProfile(original, inside);
     const std::vector<int> after = litColumnProfile(moved, inside);
     const int columns = inside.width;
@@ -539,8 +538,7 @@ std::optional<Screenshot> X11Session::waitForChange(WindowId window, const Scree
     return std::nullopt;
 }
 
-std::optional<Screenshot> X11Session::waitForFreshFrame(WindowId window, std::chrono::milliseconds timeout,
-                                                        int frames)
+std::optional<Screenshot> X11Session::waitForFreshFrame(WindowId window, std::chrono::milliseconds timeout, int frames)
 {
     const auto deadline = Clock::now() + timeout;
     std::optional<Screenshot> latest = capture(window);
