@@ -1,35 +1,50 @@
 #!/usr/bin/env bash
 # Frame cost of the game against the floor: a minimal SFML program that draws the game's opening
 # picture with the same pause after each frame and the same music (tools/bench/minimal_frame.cpp).
-# Both run at once, each on its own Xvfb, so that the load of the machine hits both alike; idle,
-# then with Up held. Prints figures; judges nothing.
+# Prints figures; judges nothing. Each program gets its own Xvfb and silent audio.
 #
 # Measured from outside, the same way for both programs:
-#   frames/s     calls to sleep for exactly 30 ms (one per frame), counted by strace in the window
+#   frames/s     the main thread's sleeps, one per frame (its only sleep is the 30 ms pause), seen at
+#                the clock_nanosleep tracepoint by perf on that thread alone: their number in the
+#                window less one, over the time from the first to the last
 #   CPU s/s      utime+stime of all threads (/proc/PID/stat) over the window, per second of wall time
 #   peak RSS     VmHWM (/proc/PID/status) at the end of the window
-#   first frame  from execve to the first 30 ms sleep, which follows the first window.display()
+#   first frame  from execve to the first 30 ms sleep, which follows the first window.display(),
+#                both seen by strace (whose stops on every sleep of every thread would cost the
+#                steady runs a third more CPU, hence perf there)
+# The steady figures come from rounds in which both programs run at once, idle and then with Up
+# held, so that the load of the machine falls on both alike; each round gives a ratio. The first
+# frame comes from starts of one program at a time, taking turns.
+# With Up held the car goes through the circuit's left wall after about 8 s (the circuit turns red)
+# and the circuit is out of view after about 10 s, while the minimal program keeps the opening
+# picture: BENCH_WARMUP=1 BENCH_SECONDS=6 keeps the window to the top straight.
 #
 # Settings (environment): BENCH_SECONDS=20 (measuring window), BENCH_WARMUP=2 (seconds before it),
-# BENCH_RUNS=1 (rounds; medians are reported), BENCH_TRACE=1 (0: no strace, so no frames/s or
-# first frame, to see what strace itself costs), BENCH_BUILD_DIR=build/bench, BENCH_GAME (another
-# build of the game to measure, e.g. an older one; the minimal program is always built here).
+# BENCH_RUNS=3 (rounds), BENCH_STARTS=10 (starts of each program, 0 for none), BENCH_PERF=1 (0: no
+# perf, hence no frames/s, to see what perf itself costs), BENCH_WHOLE=0 (1: the minimal program
+# draws the whole opening picture, clock and quadrant list too), BENCH_BUILD_DIR=build/bench,
+# BENCH_GAME (another build of the game to measure, e.g. an older one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
 seconds=${BENCH_SECONDS:-20}
 warmup=${BENCH_WARMUP:-2}
-runs=${BENCH_RUNS:-1}
-trace=${BENCH_TRACE:-1}
+runs=${BENCH_RUNS:-3}
+starts=${BENCH_STARTS:-10}
+use_perf=${BENCH_PERF:-1}
+minimal_args=()
+[ "${BENCH_WHOLE:-0}" = 1 ] && minimal_args=(--whole)
 build=${BENCH_BUILD_DIR:-$root/build/bench}
 
 "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
-    xvfb xauth xdotool strace
+    xvfb xauth xdotool strace linux-perf
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target tolvenkix tolvenkix_bench_minimal tolvenkix_bench_close -j "$(nproc)" >/dev/null
-game=${BENCH_GAME:-$build/tolvenkix}
-minimal=$build/tools/bench/tolvenkix_bench_minimal
 close_window=$build/tools/bench/tolvenkix_bench_close
+
+declare -A executable=([game]=${BENCH_GAME:-$build/tolvenkix} [minimal]=$build/tools/bench/tolvenkix_bench_minimal)
+declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")
+declare -A display launcher pid t0 c0 t1 c1 hwm
 
 work=$(mktemp -d)
 servers=()
@@ -41,16 +56,13 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private Xvfb per program, so the two can run side by side without sharing a server.
-start_display() {
-    local fifo=$work/displayfd.$1
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+for label in game minimal; do
+    mkfifo "$work/displayfd.$label"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd.$label" >/dev/null 2>&1 &
     servers+=($!)
-    read -r "display_$1" <"$fifo"
-}
-start_display game
-start_display minimal
+    read -r number <"$work/displayfd.$label"
+    display[$label]=:$number
+done
 export ALSOFT_DRIVERS=null
 
 # Both programs read their font and music from the working directory.
@@ -63,70 +75,70 @@ ticks_per_second=$(getconf CLK_TCK)
 now() { date +%s.%N; }
 # utime + stime of the whole process, in clock ticks; the fields after the command name.
 cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{print $12 + $13}'; }
+frame_sleeps() { grep -c 'nanosleep(.*tv_sec=0, tv_nsec=30000000}' "$1" || true; }
 
-declare -A executable=([game]=$game [minimal]=$minimal)
-declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")
-declare -A launcher pid t0 c0 t1 c1 hwm
-
-# launch LABEL: starts the program on its display, under strace when tracing.
+# launch LABEL [traced]: starts the program on its display, under strace if asked.
 launch() {
-    local label=$1 display_var=display_$1
-    local display=:${!display_var}
+    local label=$1 arguments=()
+    [ "$label" = minimal ] && arguments=("${minimal_args[@]}")
     cd "$work/run"
-    if [ "$trace" = 1 ]; then
-        DISPLAY=$display strace -f --seccomp-bpf -ttt -e trace=execve,nanosleep,clock_nanosleep \
-            -o "$work/trace.$label" -- "${executable[$label]}" &
+    if [ "${2:-}" = traced ]; then
+        DISPLAY=${display[$label]} strace -f --seccomp-bpf -ttt -e trace=execve,nanosleep,clock_nanosleep \
+            -o "$work/trace.$label" -- "${executable[$label]}" "${arguments[@]}" &
         launcher[$label]=$!
         pid[$label]=
-        for _ in $(seq 500); do
+        for _ in $(seq 1000); do
             pid[$label]=$(pgrep -P "${launcher[$label]}" || true)
             [ -n "${pid[$label]}" ] && break
             sleep 0.01
         done
     else
-        DISPLAY=$display "${executable[$label]}" &
+        DISPLAY=${display[$label]} "${executable[$label]}" "${arguments[@]}" &
         launcher[$label]=$!
         pid[$label]=$!
     fi
     cd "$root"
 }
 
-# finish LABEL SCENARIO: closes the window and prints "label scenario fps cpu hwm_kib first_ms".
-finish() {
-    local label=$1 scenario=$2 display_var=display_$1
-    local display=:${!display_var}
-    [ "$scenario" = drive ] && DISPLAY=$display xdotool keyup Up
-    DISPLAY=$display "$close_window" "${title[$label]}" || echo "no window titled ${title[$label]}" >&2
+close() {
+    local label=$1
+    DISPLAY=${display[$label]} "$close_window" "${title[$label]}" || echo "no window titled ${title[$label]}" >&2
     wait "${launcher[$label]}" || echo "$label exited with status $?" >&2
-
-    local cpu fps=- first=-
-    cpu=$(awk -v a="${c0[$label]}" -v b="${c1[$label]}" -v t="$ticks_per_second" -v s="${t0[$label]}" \
-        -v e="${t1[$label]}" 'BEGIN {printf "%.4f", (b - a) / t / (e - s)}')
-    if [ "$trace" = 1 ]; then
-        read -r fps first < <(awk -v s="${t0[$label]}" -v e="${t1[$label]}" '
-            / execve\(/ && start == "" {start = $2}
-            /nanosleep\(.*tv_sec=0, tv_nsec=30000000}/ {
-                if (first == "") first = $2
-                if ($2 >= s && $2 < e) frames++
-            }
-            END {printf "%.3f %.1f\n", frames / (e - s), (first - start) * 1000}' "$work/trace.$label")
-        rm -f "$work/trace.$label"
-    fi
-    echo "$label $scenario $fps $cpu ${hwm[$label]} $first"
 }
 
-# measure SCENARIO: both programs at once, over the same window of time.
-measure() {
-    local scenario=$1 label display_var
+# first_frame LABEL: one start, until the first frame; prints milliseconds.
+first_frame() {
+    local label=$1
+    rm -f "$work/trace.$label"
+    launch "$label" traced
+    for _ in $(seq 2000); do
+        [ "$(frame_sleeps "$work/trace.$label")" -gt 0 ] && break
+        sleep 0.01
+    done
+    close "$label"
+    awk '/ execve\(/ && start == "" {start = $2}
+         /nanosleep\(.*tv_sec=0, tv_nsec=30000000}/ && first == "" {first = $2}
+         END {printf "%.1f\n", (first - start) * 1000}' "$work/trace.$label"
+}
+
+# steady SCENARIO: both programs at once over the same window; prints "label fps cpu hwm" lines.
+steady() {
+    local scenario=$1 label
+    local recorders=()
     for label in game minimal; do
         launch "$label"
-        display_var=display_$label
-        [ "$scenario" = drive ] && DISPLAY=:${!display_var} xdotool keydown Up
+        [ "$scenario" = drive ] && DISPLAY=${display[$label]} xdotool keydown Up
     done
     sleep "$warmup"
     for label in game minimal; do
         t0[$label]=$(now)
         c0[$label]=$(cpu_ticks "${pid[$label]}")
+        if [ "$use_perf" = 1 ]; then
+            # The main thread only (its id is the process id): the other threads' sleeps cost nothing then.
+            perf record -q -e syscalls:sys_enter_clock_nanosleep -t "${pid[$label]}" -o "$work/perf.$label" \
+                -- sleep "$seconds" >/dev/null 2>&1 &
+            recorders+=($!)
+        fi
     done
     sleep "$seconds"
     for label in game minimal; do
@@ -134,48 +146,74 @@ measure() {
         c1[$label]=$(cpu_ticks "${pid[$label]}")
         hwm[$label]=$(awk '/^VmHWM:/ {print $2}' "/proc/${pid[$label]}/status")
     done
+    [ "${#recorders[@]}" -gt 0 ] && wait "${recorders[@]}"
     for label in game minimal; do
-        finish "$label" "$scenario"
+        [ "$scenario" = drive ] && DISPLAY=${display[$label]} xdotool keyup Up
+        close "$label"
+        local fps=-
+        if [ "$use_perf" = 1 ]; then
+            # Frames over the time from the first to the last of them, finer than a count of
+            # whole frames in a window.
+            fps=$(perf script -i "$work/perf.$label" -F tid,time 2>/dev/null | tr -d : | awk -v main="${pid[$label]}" '
+                $1 == main {if (!frames++) first = $2; last = $2}
+                END {printf "%.3f\n", (frames > 1 ? (frames - 1) / (last - first) : 0)}')
+            rm -f "$work/perf.$label"
+        fi
+        awk -v l="$label" -v f="$fps" -v a="${c0[$label]}" -v b="${c1[$label]}" -v t="$ticks_per_second" \
+            -v s="${t0[$label]}" -v e="${t1[$label]}" -v h="${hwm[$label]}" \
+            'BEGIN {printf "%s %s %.4f %s\n", l, f, (b - a) / t / (e - s), h}'
     done
 }
 
-median() { sort -g | awk '{v[NR] = $1} END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.4g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+median() {
+    sort -g | awk '{v[NR] = $1}
+        END {if (NR == 0) print "-"; else if (NR % 2) print v[(NR + 1) / 2]; else printf "%.6g\n", (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+# numbers FILE N [LABEL]: the numbers of column N, of the lines of LABEL when given.
+numbers() { awk -v c="$2" -v l="${3:-}" '(l == "" || $1 == l) && $c != "-" {print $c}' "$1"; }
 
 echo "TOLVENKIX frame cost: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
-echo "game: $game"
-echo "window $seconds s after $warmup s, $runs round(s), both programs side by side, strace $([ "$trace" = 1 ] && echo on || echo off)"
-echo
-printf '%-8s %-6s %10s %10s %12s %14s\n' program run frames/s "CPU s/s" "peak RSS KiB" "first frame ms"
-results=$work/results
-: >"$results"
-for round in $(seq "$runs"); do
-    for scenario in idle drive; do
-        measure "$scenario" >"$work/round"
-        cat "$work/round" >>"$results"
-        while read -r l s f c h m; do
-            printf '%-8s %-6s %10s %10s %12s %14s\n' "$l" "$s" "$f" "$c" "$h" "$m"
-        done <"$work/round"
-    done
-done
+echo "game: ${executable[game]}; minimal program: ${executable[minimal]} ${minimal_args[*]}"
+echo "$runs round(s) of $seconds s after $warmup s, frames $([ "$use_perf" = 1 ] && echo "counted by perf" || echo "not counted"); $starts start(s) each"
 
-echo
-echo "medians, and the game as a ratio of the minimal program"
-printf '%-6s %-8s %10s %10s %12s %14s\n' run program frames/s "CPU s/s" "peak RSS KiB" "first frame ms"
+if [ "$starts" -gt 0 ]; then
+    echo
+    echo "first frame, ms (one program at a time)"
+    printf '%-6s %10s %10s %8s\n' start game minimal ratio
+    : >"$work/starts"
+    for start in $(seq "$starts"); do
+        # Taking turns at going first keeps the cache and the machine's drift from favouring one.
+        if [ $((start % 2)) = 1 ]; then g=$(first_frame game); m=$(first_frame minimal)
+        else m=$(first_frame minimal); g=$(first_frame game); fi
+        r=$(awk -v a="$g" -v b="$m" 'BEGIN {printf "%.3f", a / b}')
+        echo "$g $m $r" >>"$work/starts"
+        printf '%-6s %10s %10s %8s\n' "$start" "$g" "$m" "$r"
+    done
+    printf '%-6s %10s %10s %8s\n' median "$(numbers "$work/starts" 1 | median)" \
+        "$(numbers "$work/starts" 2 | median)" "$(numbers "$work/starts" 3 | median)"
+fi
+
 for scenario in idle drive; do
-    declare -A value=()
+    echo
+    echo "$scenario$([ "$scenario" = drive ] && echo ' (Up held)'), both programs at once"
+    printf '%-6s %-8s %10s %10s %12s\n' round program frames/s "CPU s/s" "peak RSS KiB"
+    : >"$work/ratios"
+    : >"$work/rounds"
+    for round in $(seq "$runs"); do
+        steady "$scenario" >"$work/round"
+        while read -r l f c h; do
+            printf '%-6s %-8s %10s %10s %12s\n' "$round" "$l" "$f" "$c" "$h"
+        done <"$work/round"
+        cat "$work/round" >>"$work/rounds"
+        # The round's ratios, game over minimal.
+        awk '{f[NR] = $2; c[NR] = $3; h[NR] = $4}
+             END {printf "%s %.4f %.4f\n", (f[2] == "-" ? "-" : sprintf("%.4f", f[1] / f[2])), c[1] / c[2], h[1] / h[2]}' \
+            "$work/round" >>"$work/ratios"
+    done
     for label in game minimal; do
-        for column in 3 4 5 6; do
-            value[$label$column]=$(awk -v l="$label" -v s="$scenario" -v c="$column" \
-                '$1 == l && $2 == s && $c != "-" {print $c}' "$results" | median)
-        done
-        printf '%-6s %-8s %10s %10s %12s %14s\n' "$scenario" "$label" \
-            "${value[${label}3]}" "${value[${label}4]}" "${value[${label}5]}" "${value[${label}6]}"
+        printf '%-6s %-8s %10s %10s %12s\n' median "$label" "$(numbers "$work/rounds" 2 "$label" | median)" \
+            "$(numbers "$work/rounds" 3 "$label" | median)" "$(numbers "$work/rounds" 4 "$label" | median)"
     done
-    ratios=()
-    for column in 3 4 5 6; do
-        ratios+=("$(awk -v a="${value[game$column]}" -v b="${value[minimal$column]}" \
-            'BEGIN {if (a == "-" || b == "-" || b == 0) print "-"; else printf "%.3f", a / b}')")
-    done
-    printf '%-6s %-8s %10s %10s %12s %14s\n' "$scenario" ratio "${ratios[@]}"
-    unset value
+    printf '%-6s %-8s %10s %10s %12s\n' median ratio "$(numbers "$work/ratios" 1 | median)" \
+        "$(numbers "$work/ratios" 2 | median)" "$(numbers "$work/ratios" 3 | median)"
 done

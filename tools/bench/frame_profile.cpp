@@ -5,7 +5,8 @@
 //   valgrind --tool=callgrind --collect-atstart=no tolvenkix_bench_frames MODE FRAMES [WARMUP]
 // MODE: game (the start of a race, idle), drive (Up held through XTEST all along, as a player
 // would), lap (idle in the third lap: two lap scores and six quadrant marks listed), end (the end
-// screen with a full high-score table), minimal (the minimal program's frame).
+// screen with a full high-score table, three lap scores and one mark listed), minimal (the
+// minimal program's frame), whole (the same with the whole opening picture).
 #include "game.hpp"
 #include "minimal_scene.hpp"
 
@@ -73,14 +74,14 @@ int main(int argc, char** argv)
     if (argc >= 4)
         warmupFrames = std::strtol(argv[3], nullptr, 10);
     if (argc > 4 || frames < 1 || warmupFrames < 0) {
-        std::fputs("usage: frame_profile game|drive|lap|end|minimal FRAMES [WARMUP]\n", stderr);
+        std::fputs("usage: frame_profile game|drive|lap|end|minimal|whole FRAMES [WARMUP]\n", stderr);
         return 2;
     }
     sf::err().rdbuf(nullptr);
-    if (std::strcmp(argv[1], "minimal") == 0) {
+    if (std::strcmp(argv[1], "minimal") == 0 || std::strcmp(argv[1], "whole") == 0) {
         sf::RenderWindow window;
         tolvenkix::bench::openGameWindow(window, "TOLVENKIX minimal frame");
-        tolvenkix::bench::MinimalScene scene;
+        tolvenkix::bench::MinimalScene scene(std::strcmp(argv[1], "whole") == 0);
         if (!scene.load())
             return 1;
         runFrames(frames, [&] { scene.frame(window); });
@@ -90,13 +91,16 @@ int main(int argc, char** argv)
     Game game;
     game.prepareRun();
     if (std::strcmp(argv[1], "lap") == 0 || std::strcmp(argv[1], "end") == 0) {
+        // On the top straight, in the quadrant of the last mark, so that no lap is completed.
+        game.racecar.setPosition(2000.0f, 100.0f);
         game.lapScores = {61234, 58765};
         game.quadrantLog = {{1, "01:10:250"}, {2, "01:16:500"}, {1, "01:25:125"},
                             {2, "01:31:875"}, {3, "01:40:000"}, {4, "01:52:375"}};
     }
     if (std::strcmp(argv[1], "end") == 0) {
-        // The table is taken as saved already, so the run writes no file.
+        // As the third lap leaves them; the table is taken as saved already, so no file is written.
         game.lapScores.push_back(60001);
+        game.quadrantLog = {{1, "03:21:125"}};
         game.highScores = {64000, 63000, 62000, 61000, 60001, 59000, 58000, 57000, 56000, 55000};
         game.scoresRecorded = true;
     }

@@ -1,18 +1,19 @@
 // The benchmark's reference program: the game's opening picture, the same pause after each frame
-// and the same music, and nothing else.
+// and the same music, and nothing else. With --whole it also draws the clock and the quadrant list.
 #include "minimal_scene.hpp"
 
 #include <SFML/System/Err.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include <cstdio>
+#include <cstring>
 
-int main()
+int main(int argc, char** argv)
 {
     sf::err().rdbuf(nullptr);
     sf::RenderWindow window;
     tolvenkix::bench::openGameWindow(window, "TOLVENKIX minimal frame");
-    tolvenkix::bench::MinimalScene scene;
+    tolvenkix::bench::MinimalScene scene(argc == 2 && std::strcmp(argv[1], "--whole") == 0);
     if (!scene.load()) {
         std::fputs("minimal_frame: run it where cascaydia.otf and background_music.wav are\n", stderr);
         return 1;

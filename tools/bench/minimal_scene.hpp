@@ -1,6 +1,7 @@
 #pragma once
 // The floor of a frame's cost: the game's opening picture (the track text, the car glyph and one
-// readout, seen by the game's camera at the start) with nothing else done per frame.
+// readout, seen by the game's camera at the start) with nothing else done per frame. The whole
+// picture adds what else the game shows at the start: the running clock and the quadrant list.
 #include "track_map.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -9,7 +10,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/Window/Event.hpp>
+
+#include <cstdio>
+#include <string>
 
 namespace tolvenkix::bench {
 
@@ -22,6 +27,8 @@ inline void openGameWindow(sf::RenderWindow& window, const char* title)
 
 class MinimalScene {
 public:
+    explicit MinimalScene(bool wholePicture = false) : whole(wholePicture) {}
+
     // Reads the font and the music from the working directory, as the game does.
     bool load()
     {
@@ -46,6 +53,15 @@ public:
         readout.setCharacterSize(24);
         readout.setFillColor(sf::Color::Green);
         readout.setPosition(1000.0f - 475.0f, 80.0f + 350.0f);
+        clock.setFont(font);
+        clock.setCharacterSize(24);
+        clock.setFillColor(sf::Color::White);
+        clock.setPosition(1000.0f - 80.0f, 80.0f - 350.0f);
+        quadrants.setString("Quadrant 1: 00:00:000");
+        quadrants.setFont(font);
+        quadrants.setCharacterSize(18);
+        quadrants.setFillColor(sf::Color::White);
+        quadrants.setPosition(1000.0f - 475.0f, 80.0f - 300.0f + 10.0f);
         view.reset(sf::FloatRect(0.0f, 0.0f, 1000.0f, 800.0f));
         view.setCenter(1000.0f, 80.0f);
         return true;
@@ -63,15 +79,28 @@ public:
         window.draw(track);
         window.draw(car);
         window.draw(readout);
+        if (whole) {
+            // The clock changes every frame, as the game's does.
+            const sf::Int32 ms = elapsed.getElapsedTime().asMilliseconds();
+            char stamp[40];
+            std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d", ms / 60000, ms / 1000 % 60, ms % 1000);
+            clock.setString(std::string(stamp));
+            window.draw(clock);
+            window.draw(quadrants);
+        }
         window.display();
     }
 
 private:
+    bool whole;
+    sf::Clock elapsed;
     sf::Font font;
     sf::Music music;
     sf::Text track;
     sf::Text car;
     sf::Text readout;
+    sf::Text clock;
+    sf::Text quadrants;
     sf::View view;
 };
 
