@@ -39,7 +39,7 @@ done
 echo
 echo "instructions per sf::Text operation, laying out included"
 callgrind text "$build/tools/bench/tolvenkix_bench_text"
-for dump in $(ls "$work"/text.out.* | sort -V); do
+for dump in $(printf "%s\n" "$work"/text.out.* | sort -V); do
     name=$(sed -n 's/^desc: Trigger: Client Request: //p' "$dump")
     total=$(awk '/^summary:/ {print $2}' "$dump")
     printf '%-52s %10s\n' "$name" "$((total / 20))"
