@@ -25,7 +25,6 @@ constexpr float carStartX = 1000.0f;
 constexpr float carStartY = 80.0f;
 constexpr float carStartGlyphRotation = 180.0f;
 
-constexpr float musicVolume = 50.0f;
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
 
@@ -68,9 +67,10 @@ Game::Game()
       highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(), penaltyFactor(1.0f), music(),
       trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
 {
+    setUpWindow();
     tolvenkix::loadFontOrExit(font);
     tolvenkix::openMusicOrExit(music);
-    music.setVolume(musicVolume);
+    music.setVolume(tolvenkix::musicVolume);
     music.play();
 
     speedText.setFont(font);
@@ -85,10 +85,15 @@ Game::Game()
     clockText.setCharacterSize(tolvenkix::readoutCharacterSize);
     clockText.setFillColor(sf::Color::White);
 
-    racecar.setPosition(carStartX, carStartY);
-    racecar.setRotation(carStartGlyphRotation);
+    placeCarAtStart();
 
     quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+}
+
+void Game::placeCarAtStart()
+{
+    racecar.setPosition(carStartX, carStartY);
+    racecar.setRotation(carStartGlyphRotation);
 }
 
 void Game::run()
@@ -134,11 +139,16 @@ void Game::runFrame(float dt)
 
 void Game::handleEvents()
 {
-    // Driving reads the live keyboard, so every event but a close request is dropped.
+    // Driving reads the live keyboard; events serve the close request, the window's size and single key presses.
     sf::Event event;
-    while (window.pollEvent(event))
+    while (window.pollEvent(event)) {
         if (event.type == sf::Event::Closed)
             window.close();
+        else if (event.type == sf::Event::Resized)
+            fitPictureToWindow();
+        else if (event.type == sf::Event::KeyPressed)
+            handleKeyPress(event.key.code);
+    }
 }
 
 bool Game::isRacing() const

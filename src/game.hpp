@@ -11,6 +11,7 @@
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/Time.hpp>
+#include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
 #include <string>
@@ -33,6 +34,18 @@ public:
     // The first step of a racing frame, given that frame's reading of the race clock.
     void updateRaceProgress(sf::Time raceTime);
     void handleEvents();
+    // R starts a new race at any moment, Enter too once the race is over; M mutes and unmutes the music.
+    void handleKeyPress(sf::Keyboard::Key key);
+    // A new race from the state of a fresh start; a race that is over is recorded first.
+    void startNewRace();
+    // Between silent and the normal volume; the stream plays on, so the music goes on where it was.
+    void toggleMusic();
+    // The car on the start line at rest, as assembly leaves it.
+    void placeCarAtStart();
+    // The icon, and key presses without the keyboard's repeats.
+    void setUpWindow();
+    // The picture at the view's proportions, as large as the window allows, with black bars around it.
+    void fitPictureToWindow();
     // The arrow keys drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
     [[nodiscard]] bool isRacing() const;

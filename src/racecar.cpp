@@ -78,6 +78,14 @@ void Racecar::steer(float dt, float direction)
     glyph.setRotation(static_cast<float>(static_cast<double>(halfTurns) / pi));
 }
 
+void Racecar::reset()
+{
+    glyph.setPosition(0.0f, 0.0f);
+    glyph.setRotation(0.0f);
+    speed = 0.0f;
+    heading = startHeading;
+}
+
 sf::Text Racecar::getDrawable() const
 {
     // Lays the glyph out in the car itself, so the copy drawn each frame need not do it again.

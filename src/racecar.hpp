@@ -17,6 +17,8 @@ public:
     void brake(float dt);
     void reverse(float dt);
     void steer(float dt, float direction);
+    // Back to the state the car was built in, at rest with its start heading; the font stays loaded.
+    void reset();
 
     [[nodiscard]] sf::Text getDrawable() const;
     void setPosition(float x, float y);

@@ -1,0 +1,56 @@
+#include "game.hpp"
+
+#include "driving.hpp"
+#include "media.hpp"
+#include "race_rules.hpp"
+
+namespace {
+
+constexpr sf::Keyboard::Key newRaceKey = sf::Keyboard::R;
+constexpr sf::Keyboard::Key endScreenNewRaceKey = sf::Keyboard::Enter;
+constexpr sf::Keyboard::Key muteKey = sf::Keyboard::M;
+
+} // namespace
+
+void Game::handleKeyPress(sf::Keyboard::Key key)
+{
+    if (key == newRaceKey || (key == endScreenNewRaceKey && !isRacing()))
+        startNewRace();
+    else if (key == muteKey)
+        toggleMusic();
+}
+
+void Game::startNewRace()
+{
+    // A race whose last lap was scored in this frame has not been drawn yet, nor recorded.
+    if (!isRacing() && !scoresRecorded)
+        finishRace();
+
+    racecar.reset();
+    placeCarAtStart();
+    raceClock.restart();
+    quadrantLog.clear();
+    quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+    lapComplete = false;
+    lapStartMs = 0;
+    lapScores.clear();
+    penaltyFactor = 1.0f;
+    // The next race's update reads the file afresh: another game may have written it meanwhile.
+    highScores.clear();
+    scoresRecorded = false;
+
+    trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
+    speedText = sf::Text();
+    speedText.setFont(font);
+    // The frame that started the race has stamped the old race's time already.
+    clockText.setString(tolvenkix::raceStartStamp);
+    overlayTexts = tolvenkix::OverlayTexts();
+    // Only the centre: the view keeps its size and its place in the window.
+    view.setCenter(racecar.getX(), racecar.getY());
+    window.setView(view);
+}
+
+void Game::toggleMusic()
+{
+    music.setVolume(music.getVolume() > 0.0f ? 0.0f : tolvenkix::musicVolume);
+}

@@ -1,0 +1,21 @@
+#include "game.hpp"
+
+#include "screen_layout.hpp"
+#include "window.hpp"
+
+void Game::setUpWindow()
+{
+    // A held key starts one new race, not one per repeat.
+    window.setKeyRepeatEnabled(false);
+    const sf::Image icon = tolvenkix::windowIcon();
+    if (icon.getSize().x > 0)
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+}
+
+void Game::fitPictureToWindow()
+{
+    const sf::Vector2u picture(static_cast<unsigned>(tolvenkix::viewWidth),
+                               static_cast<unsigned>(tolvenkix::viewHeight));
+    view.setViewport(tolvenkix::letterboxViewport(window.getSize(), picture));
+    window.setView(view);
+}

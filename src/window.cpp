@@ -1,0 +1,39 @@
+#include "window.hpp"
+
+#include <cstddef>
+
+namespace tolvenkix {
+
+// The bytes of assets/icons/tolvenkix-64.png, embedded by the build.
+extern const unsigned char windowIconPng[];
+extern const std::size_t windowIconPngSize;
+
+sf::FloatRect letterboxViewport(sf::Vector2u windowSize, sf::Vector2u pictureSize)
+{
+    const sf::FloatRect whole(0.0f, 0.0f, 1.0f, 1.0f);
+    if (windowSize.x == 0 || windowSize.y == 0 || pictureSize.x == 0 || pictureSize.y == 0)
+        return whole;
+    // Compared in whole numbers, so that a window of the picture's proportions is never barred by rounding.
+    const auto windowWide = static_cast<unsigned long long>(windowSize.x) * pictureSize.y;
+    const auto pictureWide = static_cast<unsigned long long>(pictureSize.x) * windowSize.y;
+    if (windowWide == pictureWide)
+        return whole;
+    const double windowAspect = static_cast<double>(windowSize.x) / static_cast<double>(windowSize.y);
+    const double pictureAspect = static_cast<double>(pictureSize.x) / static_cast<double>(pictureSize.y);
+    if (windowWide > pictureWide) {
+        const auto width = static_cast<float>(pictureAspect / windowAspect);
+        return {(1.0f - width) / 2.0f, 0.0f, width, 1.0f};
+    }
+    const auto height = static_cast<float>(windowAspect / pictureAspect);
+    return {0.0f, (1.0f - height) / 2.0f, 1.0f, height};
+}
+
+sf::Image windowIcon()
+{
+    sf::Image icon;
+    if (!icon.loadFromMemory(windowIconPng, windowIconPngSize))
+        return sf::Image();
+    return icon;
+}
+
+} // namespace tolvenkix

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+namespace tolvenkix {
+
+// The part of a window, as fractions of its size, that shows a picture of the given proportions
+// at the largest size that fits, centred; the rest stays black. The whole window at the picture's
+// own proportions, and for a window without an area.
+[[nodiscard]] sf::FloatRect letterboxViewport(sf::Vector2u windowSize, sf::Vector2u pictureSize);
+
+// The window's icon, the desktop icon's picture built into the program; empty only if it cannot be decoded.
+[[nodiscard]] sf::Image windowIcon();
+
+} // namespace tolvenkix
