@@ -920,4 +920,31 @@ TEST_F(RaceEndToEnd, AFolderInPlaceOfTheTableStillLetsTheRaceEnd)
     EXPECT_EQ(fileText(scoresPath() / "inside.txt"), "kept\n");
 }
 
+TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFirstInTheFile)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const View firstFinish = driveRace();
+    const long firstBest = bestLapOfTheList();
+    expectEndScreen(firstFinish, {firstBest});
+    EXPECT_EQ(tableLines(fileText(scoresPath())), std::vector<long>{firstBest});
+    expectArrowKeysToChangeNothing(firstFinish);
+
+    x11.keyDown(XK_Return);
+    x11.keyUp(XK_Return);
+    const Screenshot& endScreen = firstFinish.screenshot();
+    ASSERT_TRUE(x11.waitForChange(window, endScreen, endScreen.whole(), 1000, frameTimeout).has_value())
+        << "Enter left the end screen as it was";
+    driver.emplace(x11, window, *look);
+    const View secondFinish = driveRace();
+    const long secondBest = bestLapOfTheList();
+    std::vector<long> expected = {firstBest, secondBest};
+    std::sort(expected.rbegin(), expected.rend());
+    expectEndScreen(secondFinish, expected);
+    const std::string saved = fileText(scoresPath());
+    EXPECT_EQ(tableLines(saved), expected) << "saved: \"" << saved << "\"";
+
+    closeAndExpectStatusZero();
+    EXPECT_EQ(fileText(scoresPath()), saved) << "closing the window changed the table";
+}
+
 } // namespace
