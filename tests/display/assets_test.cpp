@@ -1,7 +1,8 @@
 #include "media.hpp"
+#include "screen_layout.hpp"
 #include "track.hpp"
 
-#include "test_folder.hpp"
+#include "files.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -15,7 +16,6 @@ namespace {
 
 using tolvenkix::testing::assetsDirectory;
 
-constexpr unsigned circuitCharacterSize = 24;
 // SFML gives whole-pixel metrics, so 14 by 28 is the closest the drawing can come to the wall grid.
 constexpr float gridTolerance = 0.2f;
 
@@ -26,10 +26,10 @@ TEST(ShippedFont, MatchesTheWallGrid)
     ASSERT_TRUE(font.loadFromFile((assetsDirectory() / tolvenkix::fontFile).string()));
     for (const char c : {'-', '/', '\\', '_', '|', ' ', 'T'}) {
         SCOPED_TRACE(c);
-        const float advance = font.getGlyph(static_cast<sf::Uint32>(c), circuitCharacterSize, false).advance;
+        const float advance = font.getGlyph(static_cast<sf::Uint32>(c), tolvenkix::readoutCharacterSize, false).advance;
         EXPECT_NEAR(advance, tolvenkix::wallCellWidth, gridTolerance);
     }
-    EXPECT_NEAR(font.getLineSpacing(circuitCharacterSize), tolvenkix::wallCellHeight, gridTolerance);
+    EXPECT_NEAR(font.getLineSpacing(tolvenkix::readoutCharacterSize), tolvenkix::wallCellHeight, gridTolerance);
 }
 
 TEST(ShippedMusic, IsAShortLoopThatSfmlStreams)

@@ -1,14 +1,12 @@
 #include "high_scores.hpp"
 
-#include "test_folder.hpp"
+#include "files.hpp"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -26,30 +24,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolvenkix::testing::namesIn;
+using tolvenkix::testing::readFile;
 using tolvenkix::testing::TestFolder;
-using Table = std::vector<std::int32_t>;
+using tolvenkix::testing::writeFile;
+using Table = tolvenkix::testing::ScoreTable;
 
 constexpr std::int32_t int32Max = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t int32Min = std::numeric_limits<std::int32_t>::min();
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
 
 mode_t modeOf(const fs::path& path)
 {

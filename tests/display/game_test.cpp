@@ -1,9 +1,14 @@
 #include "game.hpp"
 
+#include "driving.hpp"
+#include "high_scores.hpp"
+#include "media.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
-#include "test_folder.hpp"
+#include "screen_layout.hpp"
 #include "track_map.hpp"
+
+#include "files.hpp"
 #include "x11_session.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -31,7 +36,8 @@ TEST_F(GameTest, IsAssembledReadyToRace)
     EXPECT_EQ(game.windowWidth, 1000);
     EXPECT_EQ(game.windowHeight, 800);
     ASSERT_TRUE(game.window.isOpen());
-    EXPECT_EQ(game.window.getSize(), sf::Vector2u(1000, 800));
+    EXPECT_EQ(game.window.getSize(),
+              sf::Vector2u(static_cast<unsigned>(game.windowWidth), static_cast<unsigned>(game.windowHeight)));
 
     EXPECT_FALSE(game.font.getInfo().family.empty());
     EXPECT_EQ(game.speedText.getFont(), &game.font);
@@ -45,7 +51,7 @@ TEST_F(GameTest, IsAssembledReadyToRace)
     EXPECT_EQ(game.trackText.getPosition(), sf::Vector2f(0.0f, 0.0f));
 
     EXPECT_EQ(game.clockText.getFont(), &game.font);
-    EXPECT_EQ(game.clockText.getCharacterSize(), 24u);
+    EXPECT_EQ(game.clockText.getCharacterSize(), tolvenkix::readoutCharacterSize);
     EXPECT_EQ(game.clockText.getFillColor(), sf::Color::White);
 
     EXPECT_EQ(game.racecar.getX(), 1000.0f);
@@ -73,7 +79,8 @@ TEST_F(GameTest, RunSetUpCentresTheCameraOnTheCarAndLoopsTheMusic)
     game.prepareRun();
     const sf::View& camera = game.window.getView();
     EXPECT_EQ(camera.getCenter(), sf::Vector2f(1000.0f, 80.0f));
-    EXPECT_EQ(camera.getSize(), sf::Vector2f(1000.0f, 800.0f));
+    EXPECT_EQ(camera.getSize(),
+              sf::Vector2f(static_cast<float>(tolvenkix::viewWidth), static_cast<float>(tolvenkix::viewHeight)));
     EXPECT_TRUE(game.music.getLoop());
 }
 
@@ -167,16 +174,16 @@ TEST_F(GameTest, OverlayTextsFollowTheirLinesFromFrameToFrame)
         return tolvenkix::savedTimesLines(game.lapScores, game.quadrantLog, {game.racecar.getX(), game.racecar.getY()});
     };
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     EXPECT_EQ(game.overlayTexts.savedTimes.size(), 1u);
 
     game.lapScores = {500, 70000};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     game.lapScores = {500};
     game.quadrantLog = {{1, "00:09:000"}};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     EXPECT_TRUE(game.overlayTexts.endGame.empty());
 
     // The end screen, with the table as already saved.
@@ -185,12 +192,16 @@ TEST_F(GameTest, OverlayTextsFollowTheirLinesFromFrameToFrame)
     game.scoresRecorded = true;
     game.runFrame(0.03f);
     const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
-    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font, 20);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, 18);
+    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font,
+                    tolvenkix::endGameCharacterSize);
+    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     game.highScores = {90000};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font, 20);
+    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font,
+                    tolvenkix::endGameCharacterSize);
 }
+
+const sf::Vector2f speedReadoutOffset(tolvenkix::leftColumnOffsetX, tolvenkix::speedReadoutOffsetY);
 
 // One point in each quadrant, well inside it.
 const sf::Vector2f quadrantPoint[] = {{}, {1000.0f, 80.0f}, {100.0f, 600.0f}, {2000.0f, 600.0f}, {2000.0f, 100.0f}};
@@ -215,7 +226,7 @@ TEST_F(GameTest, ThreeLapsThroughTheFrameLoopFinishTheRace)
         }
         if (lap < 3) {
             EXPECT_EQ(game.lapScores.size(), static_cast<std::size_t>(lap));
-            EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[1] + sf::Vector2f(-475.0f, 350.0f));
+            EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[1] + speedReadoutOffset);
         }
         if (lap == 2) {
             EXPECT_GT(game.lapScores[0], 90000u);
@@ -229,9 +240,9 @@ TEST_F(GameTest, ThreeLapsThroughTheFrameLoopFinishTheRace)
     EXPECT_EQ(game.lapScores[0], 0u);
     EXPECT_LE(game.lapScores[1], game.lapScores[2]);
     EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{static_cast<std::int32_t>(game.lapScores[2])}));
-    EXPECT_TRUE(std::filesystem::exists("high_scores.txt"));
+    EXPECT_TRUE(std::filesystem::exists(tolvenkix::highScoreFileName));
     const sf::Vector2f finish = quadrantPoint[1];
-    EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[4] + sf::Vector2f(-475.0f, 350.0f));
+    EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[4] + speedReadoutOffset);
 
     // The finished race no longer answers to the keys or the clock.
     const std::string clock = game.clockText.getString().toAnsiString();
@@ -260,7 +271,8 @@ TEST(GameStart, MissingMediaEndTheProcessWithOneLine)
     }
     {
         TestFolder fontOnly(false);
-        std::filesystem::create_symlink(tolvenkix::testing::assetsDirectory() / "cascaydia.otf", "cascaydia.otf");
+        std::filesystem::create_symlink(tolvenkix::testing::assetsDirectory() / tolvenkix::fontFile,
+                                        tolvenkix::fontFile);
         EXPECT_EXIT(Game(), ::testing::ExitedWithCode(1), "^Failed to load background music\n$");
     }
 }

@@ -1,4 +1,5 @@
 #include "overlays.hpp"
+#include "screen_layout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,10 @@
 namespace {
 
 using namespace tolvenkix;
-using Log = std::vector<std::pair<std::int32_t, std::string>>;
+using Log = std::vector<QuadrantMark>;
 
 const sf::Vector2f car(1000.0f, 80.0f);
+const float leftColumnX = car.x + leftColumnOffsetX;
 
 void expectLines(const std::vector<OverlayLine>& lines, const std::vector<std::string>& texts, float x)
 {
@@ -27,7 +29,7 @@ void expectLines(const std::vector<OverlayLine>& lines, const std::vector<std::s
 
 TEST(SavedTimes, StartOfTheRaceShowsTheFirstMark)
 {
-    expectLines(savedTimesLines({}, {{1, "00:00:000"}}, car), {"Quadrant 1: 00:00:000"}, car.x - 475.0f);
+    expectLines(savedTimesLines({}, {{1, "00:00:000"}}, car), {"Quadrant 1: 00:00:000"}, leftColumnX);
 }
 
 TEST(SavedTimes, LapPointsThenTheMarksOfTheLapInProgress)
@@ -36,7 +38,7 @@ TEST(SavedTimes, LapPointsThenTheMarksOfTheLapInProgress)
     expectLines(savedTimesLines({55000, 0, 100000}, log, car),
                 {"Lap points: 55000", "Lap points: 0", "Lap points: 100000", "Quadrant 1: 00:41:07",
                  "Quadrant 2: 00:45:123", "Quadrant 1: 00:49:999"},
-                car.x - 475.0f);
+                leftColumnX);
 }
 
 TEST(SavedTimes, LongLogIsNeitherCutNorWrapped)

@@ -3,18 +3,15 @@
 
 #include "high_scores.hpp"
 #include "save_crash_tables.hpp"
-#include "test_folder.hpp"
+#include "files.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <random>
-#include <sstream>
 #include <string>
 
 #include <fcntl.h>
@@ -24,25 +21,14 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolvenkix::testing::readFile;
+using tolvenkix::testing::tableText;
 using tolvenkix::testing::TestFolder;
 
 constexpr int rounds = 250;
 constexpr unsigned seed = 20251220;
 // Long enough to cover several saves, each a few file-system calls and two fsyncs.
 constexpr int longestPauseMicroseconds = 4000;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string linesOf(const std::vector<std::int32_t>& table)
-{
-    std::ostringstream out;
-    tolvenkix::writeHighScoreLines(out, table);
-    return out.str();
-}
 
 // Starts the helper saving into `file` and returns once its first save is done; -1 when it failed.
 pid_t startSaving(const fs::path& file)
@@ -88,10 +74,10 @@ TEST(SaveCrash, KillInMidSaveLeavesTheOldOrTheNewTableWhole)
 {
     const TestFolder folder(false);
     const fs::path file = folder.path() / tolvenkix::highScoreFileName;
-    const std::string oldText = linesOf(tolvenkix::testing::saveCrashOldTable);
-    const std::string newText = linesOf(tolvenkix::testing::saveCrashNewTable);
+    const std::string oldText = tableText(tolvenkix::testing::saveCrashOldTable);
+    const std::string newText = tableText(tolvenkix::testing::saveCrashNewTable);
     ASSERT_NE(oldText.size(), newText.size());
-    std::ofstream(file, std::ios::binary) << oldText;
+    tolvenkix::testing::writeFile(file, oldText);
 
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> pause(0, longestPauseMicroseconds);

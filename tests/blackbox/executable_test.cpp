@@ -1,12 +1,15 @@
 // Black-box tests of the built game: a real process on a private Xvfb display, real keys through XTEST,
 // and what it shows read back from the window.
 
-#include "x11_session.hpp"
+#include "running_game.hpp"
+
+#include "high_scores.hpp"
+#include "media.hpp"
+#include "screen_layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -18,16 +21,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using tolvenkix::testing::ExitStatus;
-using tolvenkix::testing::GameProcess;
-using tolvenkix::testing::Screenshot;
-using tolvenkix::testing::TestFolder;
-using tolvenkix::testing::WindowId;
-using tolvenkix::testing::X11Session;
-
-constexpr auto startTimeout = 30s;
-constexpr auto exitTimeout = 15s;
-constexpr auto frameTimeout = 10s;
+using namespace tolvenkix::testing;
 
 // Window areas of the start picture; the camera keeps the car at the window point (500,400).
 const sf::IntRect topWallRow(0, 320, 1000, 30);
@@ -42,12 +36,17 @@ const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
 
 void writeTextFile(const std::filesystem::path& path)
 {
-    std::ofstream(path) << "this is plain text, not media\n";
+    writeFile(path, "this is plain text, not media\n");
 }
 
 bool highScoresExist(const TestFolder& folder)
 {
-    return std::filesystem::exists(folder.path() / "high_scores.txt");
+    return std::filesystem::exists(folder.path() / tolvenkix::highScoreFileName);
+}
+
+void linkAsset(const std::filesystem::path& folder, const char* name)
+{
+    std::filesystem::create_symlink(assetsDirectory() / name, folder / name);
 }
 
 struct StartFailure {
@@ -80,7 +79,6 @@ TEST_P(MissingOrBrokenAssets, PrintOneLineAndExitWithStatusOne)
 
 const char* const fontFailure = "Failed to load font\n";
 const char* const musicFailure = "Failed to load background music\n";
-const auto assetPath = [](const char* name) { return tolvenkix::testing::assetsDirectory() / name; };
 
 INSTANTIATE_TEST_SUITE_P(
     Executable, MissingOrBrokenAssets,
@@ -88,46 +86,24 @@ INSTANTIATE_TEST_SUITE_P(
         // With neither file, the music is never tried.
         StartFailure{"NoAssets", [](const std::filesystem::path&) {}, fontFailure},
         StartFailure{"FontButNoMusic",
-                     [](const std::filesystem::path& folder) {
-                         std::filesystem::create_symlink(assetPath("cascaydia.otf"), folder / "cascaydia.otf");
-                     },
-                     musicFailure},
+                     [](const std::filesystem::path& folder) { linkAsset(folder, tolvenkix::fontFile); }, musicFailure},
         StartFailure{"TextFileAsFont",
                      [](const std::filesystem::path& folder) {
-                         writeTextFile(folder / "cascaydia.otf");
-                         std::filesystem::create_symlink(assetPath("background_music.wav"),
-                                                         folder / "background_music.wav");
+                         writeTextFile(folder / tolvenkix::fontFile);
+                         linkAsset(folder, tolvenkix::musicFile);
                      },
                      fontFailure},
         StartFailure{"TextFileAsMusic",
                      [](const std::filesystem::path& folder) {
-                         std::filesystem::create_symlink(assetPath("cascaydia.otf"), folder / "cascaydia.otf");
-                         writeTextFile(folder / "background_music.wav");
+                         linkAsset(folder, tolvenkix::fontFile);
+                         writeTextFile(folder / tolvenkix::musicFile);
                      },
                      musicFailure}),
     [](const ::testing::TestParamInfo<StartFailure>& failure) { return std::string(failure.param.name); });
 
-// A started game with its window found and on screen.
-class RunningExecutable : public ::testing::Test {
+class RunningExecutable : public RunningGame {
 protected:
-    void start(const std::vector<std::string>& arguments = {})
-    {
-        game.emplace(folder.path(), arguments);
-        const std::optional<WindowId> found = x11.waitForWindow("TOLVENKIX", startTimeout);
-        ASSERT_TRUE(found.has_value()) << "no drawn TOLVENKIX window; stderr: " << game->stderrText();
-        window = *found;
-    }
-
-    Screenshot freshFrame(const std::string& name)
-    {
-        std::optional<Screenshot> shot = x11.waitForFreshFrame(window, frameTimeout);
-        if (!shot)
-            throw std::runtime_error("the game drew no new frame");
-        tolvenkix::testing::saveScreenshot(*shot, name);
-        return *shot;
-    }
-
-    void holdKey(tolvenkix::testing::KeySymbol key, std::chrono::milliseconds duration)
+    void holdKey(KeySymbol key, std::chrono::milliseconds duration)
     {
         x11.keyDown(key);
         std::this_thread::sleep_for(duration);
@@ -136,28 +112,17 @@ protected:
     // Closes the window as a user does: a clean exit, and an unfinished race saves nothing.
     void closeAndExpectCleanExit()
     {
-        x11.requestClose(window);
-        const std::optional<ExitStatus> status = game->waitForExit(exitTimeout);
-        ASSERT_TRUE(status.has_value()) << "still running after the close request";
-        EXPECT_EQ(*status, ExitStatus::exitedWith(0)) << "stderr: " << game->stderrText();
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
         EXPECT_FALSE(highScoresExist(folder));
-        EXPECT_FALSE(x11.windowTitle(window).has_value()) << "the window outlived the process";
     }
-
-    TestFolder folder;
-    X11Session x11;
-    std::optional<GameProcess> game;
-    WindowId window = 0;
 };
 
 TEST_F(RunningExecutable, StartsWithTrackCarAndReadoutsAndIgnoresArguments)
 {
     ASSERT_NO_FATAL_FAILURE(start({"--fullscreen", "-x", "nonsense", "42"}));
-    EXPECT_EQ(x11.windowSize(window), sf::Vector2u(1000, 800));
+    EXPECT_EQ(x11.windowSize(window),
+              sf::Vector2u(static_cast<unsigned>(tolvenkix::viewWidth), static_cast<unsigned>(tolvenkix::viewHeight)));
     const Screenshot shot = freshFrame("start");
-    using tolvenkix::testing::isBrightWhite;
-    using tolvenkix::testing::isGreen;
-    using tolvenkix::testing::isLit;
 
     // The top straight's outer wall crosses the whole window above the car.
     const std::optional<sf::IntRect> wall = shot.boundsOf(topWallRow, isBrightWhite);
@@ -195,13 +160,13 @@ TEST_F(RunningExecutable, HoldingUpDrivesLeftAlongTheTopStraightAndRaisesTheSpee
     x11.keyUp(XK_Up);
 
     // The car drives left, so the world below it slides right while the car stays centred.
-    EXPECT_GE(tolvenkix::testing::horizontalShift(atRest, driving, lowerTrackBand, 400), 30);
-    EXPECT_GT(driving.countPixels(carGlyphStart, tolvenkix::testing::isLit), 0u);
-    EXPECT_GT(driving.countPixels(topWallRow, tolvenkix::testing::isLit), 500u) << "the car left the straight";
+    EXPECT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 30);
+    EXPECT_GT(driving.countPixels(carGlyphStart, isLit), 0u);
+    EXPECT_GT(driving.countPixels(topWallRow, isLit), 500u) << "the car left the straight";
 
     // A number with more digits: the readout grows by at least one character, and is still green.
-    const std::optional<sf::IntRect> before = atRest.boundsOf(speedReadoutArea, tolvenkix::testing::isGreen);
-    const std::optional<sf::IntRect> after = driving.boundsOf(speedReadoutArea, tolvenkix::testing::isGreen);
+    const std::optional<sf::IntRect> before = atRest.boundsOf(speedReadoutArea, isGreen);
+    const std::optional<sf::IntRect> after = driving.boundsOf(speedReadoutArea, isGreen);
     ASSERT_TRUE(before.has_value() && after.has_value());
     EXPECT_GE(after->width, before->width + 8);
 
@@ -217,15 +182,15 @@ TEST_F(RunningExecutable, HoldingLeftAtRestTurnsOnlyTheCar)
     x11.keyUp(XK_Left);
     const Screenshot turned = freshFrame("after-1s-of-left");
 
-    EXPECT_GT(tolvenkix::testing::differingPixels(atRest, turned, carBox), 20u);
+    EXPECT_GT(differingPixels(atRest, turned, carBox), 20u);
     // Facing left, a left turn points the nose down the screen.
-    const std::optional<sf::IntRect> car = turned.boundsOf(carBox, tolvenkix::testing::isLit);
+    const std::optional<sf::IntRect> car = turned.boundsOf(carBox, isLit);
     ASSERT_TRUE(car.has_value());
     EXPECT_GE(car->top + car->height, 420);
 
     // A car at rest does not move: everything but the car and the clock is as it was.
-    EXPECT_EQ(tolvenkix::testing::differingPixels(atRest, turned, {0, 100, 1000, 240}), 0u);
-    EXPECT_EQ(tolvenkix::testing::differingPixels(atRest, turned, {0, 460, 1000, 340}), 0u);
+    EXPECT_EQ(differingPixels(atRest, turned, {0, 100, 1000, 240}), 0u);
+    EXPECT_EQ(differingPixels(atRest, turned, {0, 460, 1000, 340}), 0u);
 
     closeAndExpectCleanExit();
 }
@@ -236,7 +201,7 @@ TEST_F(RunningExecutable, ClosingWhileDrivingEndsCleanlyAndSavesNothing)
     const Screenshot atRest = freshFrame("at-rest");
     holdKey(XK_Up, 1000ms);
     const Screenshot driving = freshFrame("driving-at-close");
-    ASSERT_GE(tolvenkix::testing::horizontalShift(atRest, driving, lowerTrackBand, 400), 1) << "not moving";
+    ASSERT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 1) << "not moving";
 
     closeAndExpectCleanExit();
 }

@@ -1,13 +1,12 @@
 // The installed game as a player meets it: `cmake --install` into a temporary prefix, the launcher
 // started from another folder on a private Xvfb display, its data folder under a temporary XDG_DATA_HOME.
 
-#include "x11_session.hpp"
+#include "running_game.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -21,24 +20,15 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tolvenkix::testing::ExitStatus;
 using tolvenkix::testing::GameProcess;
+using tolvenkix::testing::readFile;
 using tolvenkix::testing::TestFolder;
+using tolvenkix::testing::writeFile;
 using tolvenkix::testing::X11Session;
 
 constexpr auto startTimeout = 30s;
 constexpr auto exitTimeout = 15s;
 const char* const assetNames[] = {"cascaydia.otf", "background_music.wav"};
 const char* const someScores = "99120\n98007\n12\n";
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 void setVariable(const char* name, const std::optional<std::string>& value)
 {

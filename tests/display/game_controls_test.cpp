@@ -2,14 +2,20 @@
 
 #include "driving.hpp"
 #include "race_rules.hpp"
-#include "test_folder.hpp"
+#include "screen_layout.hpp"
+
+#include "files.hpp"
 #include "x11_session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -18,6 +24,10 @@ using tolvenkix::testing::TestFolder;
 using tolvenkix::testing::X11Session;
 
 constexpr float frame = 0.03f;
+const sf::Vector2f viewSize(static_cast<float>(tolvenkix::viewWidth), static_cast<float>(tolvenkix::viewHeight));
+constexpr float startHeading = 3.13f;
+// One frame of steering at the game's turn rate.
+constexpr float turnStep = 0.051f;
 // Both points lie on the top straight; the first is clear, the second on its top wall.
 const sf::Vector2f clearSpot(1000.0f, 80.0f);
 const sf::Vector2f wallSpot(1000.0f, 50.0f);
@@ -51,13 +61,69 @@ protected:
     X11Session keys;
 };
 
-TEST_F(ControlsTest, UpOnAClearRoadAccelerates)
+struct ControlsStep {
+    const char* name;
+    std::function<void(Racecar&)> setSpeed;
+    sf::Vector2f spot;
+    std::vector<KeySymbol> held;
+    float expectedSpeed;
+    float expectedHeading;
+};
+
+void PrintTo(const ControlsStep& step, std::ostream* out)
 {
-    driveWith({XK_Up});
-    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 0.9f);
-    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.0f);
-    EXPECT_EQ(outline(), 0.0f);
+    *out << step.name;
 }
+
+class ControlsStepTest : public ControlsTest, public ::testing::WithParamInterface<ControlsStep> {};
+
+// One frame with the keys held: the speed and heading it leaves, and neither a penalty nor the outline,
+// as none of these steps meets a wall test that fails.
+TEST_P(ControlsStepTest, ChangesSpeedAndHeadingAsTheKeysSay)
+{
+    const ControlsStep& step = GetParam();
+    step.setSpeed(game.racecar);
+    placeCar(step.spot);
+    keys.releaseAllArrowKeys();
+    for (const KeySymbol key : step.held)
+        keys.keyDown(key);
+    game.driveCar(frame);
+    keys.releaseAllArrowKeys();
+
+    EXPECT_NEAR(game.racecar.getSpeed(), step.expectedSpeed, 1e-4);
+    EXPECT_NEAR(game.racecar.getRotation(), step.expectedHeading, 1e-6);
+    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.0f);
+    EXPECT_EQ(outline(), tolvenkix::clearOutlineThickness);
+}
+
+const auto atRest = [](Racecar&) {};
+// 300 px/s forward, and 45 px/s backward.
+const auto rollingForward = [](Racecar& car) { car.accelerate(10.0f); };
+const auto rollingBackward = [](Racecar& car) { car.reverse(1.0f); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ControlsStepTest,
+    ::testing::Values(
+        ControlsStep{"UpOnAClearRoadAccelerates", atRest, clearSpot, {XK_Up}, 0.9f, startHeading},
+        // Braking needs no clear road: the car may be nose-first in a wall.
+        ControlsStep{"UpWhileRollingBackwardsBrakesWithoutAWallTest",
+                     rollingBackward,
+                     wallSpot,
+                     {XK_Up},
+                     -45.0f + 8.1f,
+                     startHeading},
+        ControlsStep{"DownAtRestOnAClearRoadReverses", atRest, clearSpot, {XK_Down}, -1.35f, startHeading},
+        ControlsStep{
+            "DownWhileRollingForwardsBrakes", rollingForward, clearSpot, {XK_Down}, 300.0f - 8.1f, startHeading},
+        ControlsStep{"NoKeysCoastsTowardRest", rollingForward, clearSpot, {}, 300.0f - 2.7f, startHeading},
+        ControlsStep{"UpWinsOverDownAndLeftOverRight",
+                     atRest,
+                     clearSpot,
+                     {XK_Up, XK_Down, XK_Left, XK_Right},
+                     0.9f,
+                     startHeading - turnStep},
+        ControlsStep{"RightAloneTurnsRight", atRest, clearSpot, {XK_Right}, 0.0f, startHeading + turnStep}),
+    [](const ::testing::TestParamInfo<ControlsStep>& step) { return std::string(step.param.name); });
 
 TEST_F(ControlsTest, UpAgainstAWallAtRestPenalisesAndStillTurns)
 {
@@ -71,7 +137,7 @@ TEST_F(ControlsTest, UpAgainstAWallAtRestPenalisesAndStillTurns)
     EXPECT_FLOAT_EQ(game.penaltyFactor, expectedPenalty);
     EXPECT_EQ(outline(), 6.0f);
     EXPECT_EQ(carPosition(), wallSpot);
-    EXPECT_NEAR(game.racecar.getRotation(), 3.13f - 3 * 0.051f, 1e-5);
+    EXPECT_NEAR(game.racecar.getRotation(), startHeading - 3 * turnStep, 1e-5);
 }
 
 TEST_F(ControlsTest, ABlockedCarKeepsItsSpeedAndMovesUntilTheRoadClears)
@@ -82,30 +148,17 @@ TEST_F(ControlsTest, ABlockedCarKeepsItsSpeedAndMovesUntilTheRoadClears)
     EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 300.0f);
     EXPECT_NEAR(game.racecar.getX(), wallSpot.x - 300.0f * frame, 0.01);
     EXPECT_FLOAT_EQ(game.penaltyFactor, 1.01f);
-    EXPECT_EQ(outline(), 6.0f);
+    EXPECT_EQ(outline(), tolvenkix::blockedOutlineThickness);
 
     placeCar(clearSpot);
     driveWith({XK_Up});
     EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 300.9f);
-    EXPECT_EQ(outline(), 0.0f);
+    EXPECT_EQ(outline(), tolvenkix::clearOutlineThickness);
     EXPECT_FLOAT_EQ(game.penaltyFactor, 1.01f);
 }
 
-TEST_F(ControlsTest, UpWhileRollingBackwardsBrakesWithoutAWallTest)
+TEST_F(ControlsTest, DownAtRestDoesNotReverseIntoAWallJustAhead)
 {
-    game.racecar.reverse(1.0f); // -45 px/s
-    placeCar(wallSpot);
-    driveWith({XK_Up});
-    EXPECT_NEAR(game.racecar.getSpeed(), -45.0f + 8.1f, 1e-4);
-    EXPECT_FLOAT_EQ(game.penaltyFactor, 1.0f);
-    EXPECT_EQ(outline(), 0.0f);
-}
-
-TEST_F(ControlsTest, DownAtRestReversesOnlyWhenThePointAheadIsClear)
-{
-    driveWith({XK_Down});
-    EXPECT_NEAR(game.racecar.getSpeed(), -1.35f, 1e-5);
-
     // A spot whose wall lies just ahead of the car while the road behind it is clear.
     std::optional<float> edge;
     for (float x = 30.0f; x < 2600.0f && !edge; x += 0.5f)
@@ -122,46 +175,22 @@ TEST_F(ControlsTest, DownAtRestReversesOnlyWhenThePointAheadIsClear)
     keys.releaseAllArrowKeys();
     EXPECT_EQ(atEdge.racecar.getSpeed(), 0.0f);
     EXPECT_FLOAT_EQ(atEdge.penaltyFactor, 1.01f);
-    EXPECT_EQ(atEdge.trackText.getOutlineThickness(), 6.0f);
-}
-
-TEST_F(ControlsTest, DownWhileRollingForwardsBrakes)
-{
-    game.racecar.accelerate(10.0f);
-    driveWith({XK_Down});
-    EXPECT_NEAR(game.racecar.getSpeed(), 300.0f - 8.1f, 1e-4);
-}
-
-TEST_F(ControlsTest, UpWinsOverDownAndLeftOverRight)
-{
-    driveWith({XK_Up, XK_Down, XK_Left, XK_Right});
-    EXPECT_FLOAT_EQ(game.racecar.getSpeed(), 0.9f);
-    EXPECT_NEAR(game.racecar.getRotation(), 3.13f - 0.051f, 1e-6);
-
-    driveWith({XK_Right});
-    EXPECT_NEAR(game.racecar.getRotation(), 3.13f, 1e-6);
-}
-
-TEST_F(ControlsTest, NoKeysCoastsTowardRest)
-{
-    game.racecar.accelerate(10.0f);
-    driveWith({});
-    EXPECT_NEAR(game.racecar.getSpeed(), 300.0f - 2.7f, 1e-4);
+    EXPECT_EQ(atEdge.trackText.getOutlineThickness(), tolvenkix::blockedOutlineThickness);
 }
 
 TEST_F(ControlsTest, OutlineStaysUntilTheNextClearWallTest)
 {
     placeCar(wallSpot);
     driveWith({XK_Up});
-    ASSERT_EQ(outline(), 6.0f);
+    ASSERT_EQ(outline(), tolvenkix::blockedOutlineThickness);
     placeCar(clearSpot);
     driveWith({});
-    EXPECT_EQ(outline(), 6.0f);
+    EXPECT_EQ(outline(), tolvenkix::blockedOutlineThickness);
     game.racecar.accelerate(1.0f);
     driveWith({XK_Down});
-    EXPECT_EQ(outline(), 6.0f);
+    EXPECT_EQ(outline(), tolvenkix::blockedOutlineThickness);
     driveWith({XK_Up});
-    EXPECT_EQ(outline(), 0.0f);
+    EXPECT_EQ(outline(), tolvenkix::clearOutlineThickness);
 }
 
 TEST_F(ControlsTest, ReadoutsAndCameraFollowTheCar)
@@ -178,7 +207,7 @@ TEST_F(ControlsTest, ReadoutsAndCameraFollowTheCar)
     EXPECT_EQ(game.clockText.getPosition(), car + sf::Vector2f(-80.0f, -350.0f));
     EXPECT_EQ(game.view.getCenter(), car);
     EXPECT_EQ(game.window.getView().getCenter(), car);
-    EXPECT_EQ(game.window.getView().getSize(), sf::Vector2f(1000.0f, 800.0f));
+    EXPECT_EQ(game.window.getView().getSize(), viewSize);
 }
 
 } // namespace

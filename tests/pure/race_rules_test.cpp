@@ -11,7 +11,7 @@
 namespace {
 
 using namespace tolvenkix;
-using Log = std::vector<std::pair<std::int32_t, std::string>>;
+using Log = std::vector<QuadrantMark>;
 
 TEST(TimeStamp, ZeroFillsEachFieldToTwoDigits)
 {

@@ -1,6 +1,6 @@
 #include "racecar.hpp"
 
-#include "test_folder.hpp"
+#include "files.hpp"
 
 #include <SFML/System/Err.hpp>
 

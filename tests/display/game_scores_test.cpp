@@ -1,7 +1,8 @@
 #include "game.hpp"
 #include "high_scores.hpp"
+#include "media.hpp"
 
-#include "test_folder.hpp"
+#include "files.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -23,41 +22,13 @@
 namespace {
 
 namespace fs = std::filesystem;
-using tolvenkix::testing::TestFolder;
-using Table = std::vector<std::int32_t>;
+using namespace tolvenkix::testing;
+using Table = ScoreTable;
 using Laps = std::array<std::uint32_t, 3>;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string linesOf(const Table& table)
-{
-    std::string text;
-    for (const std::int32_t entry : table)
-        text += std::to_string(entry) + "\n";
-    return text;
-}
-
-std::set<std::string> namesIn(const fs::path& folder)
-{
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-const std::set<std::string> assetsAndScores{"cascaydia.otf", "background_music.wav", tolvenkix::highScoreFileName};
+const std::set<std::string> assetsAndScores{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::highScoreFileName};
 
 const std::string tenSorted = "1000\n900\n800\n700\n600\n500\n400\n300\n200\n100\n";
-const std::string twelveSorted = "1200\n1100\n" + tenSorted;
 
 struct EndOfRace {
     const char* name;
@@ -99,10 +70,12 @@ TEST_P(GameScoresEndOfRace, OffersTheBestLapAndRewritesTheFileHighestFirst)
     Laps sortedLaps = race.laps;
     std::sort(sortedLaps.begin(), sortedLaps.end());
     EXPECT_EQ(game.lapScores, std::vector<std::uint32_t>(sortedLaps.begin(), sortedLaps.end()));
-    EXPECT_EQ(readFile(file), linesOf(race.expected));
+    EXPECT_EQ(readFile(file), tableText(race.expected));
     EXPECT_EQ(namesIn(folder.path()), assetsAndScores);
 }
 
+// How the file is read and how the best lap enters the table are high_scores_test's; these cases show
+// that the end of a race reads the file, offers the race's best lap and rewrites the file.
 INSTANTIATE_TEST_SUITE_P(
     Races, GameScoresEndOfRace,
     ::testing::Values(
@@ -112,28 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         EndOfRace{
             "TenWithLastBelowBest", tenSorted, {10, 650, 20}, {1000, 900, 800, 700, 650, 600, 500, 400, 300, 200}},
         EndOfRace{"FewerThanTenBestBelowAll", "900\n800\n700\n", {1, 3, 2}, {900, 800, 700, 3}},
-        // The file's last entry decides, not its lowest one.
-        EndOfRace{"UnsortedTenBestEqualToLast",
-                  "5\n1000\n900\n800\n700\n600\n500\n400\n300\n200\n",
-                  {200, 1, 2},
-                  {1000, 900, 800, 700, 600, 500, 400, 300, 200, 5}},
-        EndOfRace{"UnsortedTenBestAboveLast",
-                  "1000\n5\n900\n800\n700\n600\n500\n400\n300\n200\n",
-                  {250, 1, 2},
-                  {1000, 900, 800, 700, 600, 500, 400, 300, 250, 200}},
         EndOfRace{"NegativeEntriesAndZeroLaps", "20\n-3\n-40\n", {0, 0, 0}, {20, 0, -3, -40}},
-        EndOfRace{"EqualValuesKeptApart", "500\n500\n300\n", {500, 100, 200}, {500, 500, 500, 300}},
-        EndOfRace{"LooseWhiteSpace", "\n 800\t700\r\n\r\n600 500\n\n400", {450, 1, 2}, {800, 700, 600, 500, 450, 400}},
-        EndOfRace{"TwelveBestEntering",
-                  twelveSorted,
-                  {150, 1, 2},
-                  {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300, 200, 150}},
-        EndOfRace{"TwelveBestNotEntering",
-                  twelveSorted,
-                  {50, 1, 2},
-                  {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
         EndOfRace{"TrailingLetters", "900\n12345abc\n800\n", {10, 30, 20}, {12345, 900, 30}},
-        EndOfRace{"TooLargeForInt32", "700\n2147483648\n600\n", {10, 30, 20}, {700, 30}},
         EndOfRace{"HighestLapPoints", "99999\n", {0, 100000, 5}, {100000, 99999}}),
     [](const ::testing::TestParamInfo<EndOfRace>& race) { return std::string(race.param.name); });
 
