@@ -7,6 +7,15 @@
 
 namespace tolvenkix {
 
+// Where the readouts stand, measured from the car.
+inline constexpr float speedReadoutOffsetY = 350.0f;
+inline constexpr float clockReadoutOffsetX = -80.0f;
+inline constexpr float clockReadoutOffsetY = -350.0f;
+
+// How thick the circuit's red outline is drawn while the car's nose is in a wall.
+inline constexpr float blockedOutlineThickness = 6.0f;
+inline constexpr float clearOutlineThickness = 0.0f;
+
 // The speed readout's look at a given speed: green, yellow when fast, red at top speed, blue in reverse.
 struct SpeedReadout {
     std::string text;
@@ -18,8 +27,5 @@ struct SpeedReadout {
 
 // The point just ahead of the car that must be clear before it may speed up or reverse.
 [[nodiscard]] sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt);
-
-// The penalty factor after one more frame against a wall.
-[[nodiscard]] float raisedPenalty(float penaltyFactor);
 
 } // namespace tolvenkix

@@ -3,6 +3,7 @@
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "race_rules.hpp"
+#include "screen_layout.hpp"
 #include "track_map.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -14,8 +15,6 @@
 
 namespace {
 
-constexpr std::int32_t windowWidthPixels = 1000;
-constexpr std::int32_t windowHeightPixels = 800;
 constexpr unsigned windowBitsPerPixel = 32;
 constexpr const char* windowTitle = "TOLVENKIX";
 
@@ -27,13 +26,12 @@ constexpr float carStartY = 80.0f;
 constexpr float carStartGlyphRotation = 180.0f;
 
 constexpr float musicVolume = 50.0f;
-constexpr unsigned readoutCharacterSize = 24;
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
 
 sf::VideoMode windowMode()
 {
-    return sf::VideoMode(static_cast<unsigned>(windowWidthPixels), static_cast<unsigned>(windowHeightPixels),
+    return sf::VideoMode(static_cast<unsigned>(tolvenkix::viewWidth), static_cast<unsigned>(tolvenkix::viewHeight),
                          windowBitsPerPixel);
 }
 
@@ -63,7 +61,7 @@ bool showsAscii(const sf::String& shown, const std::string& text)
 } // namespace
 
 Game::Game()
-    : windowWidth(windowWidthPixels), windowHeight(windowHeightPixels),
+    : windowWidth(tolvenkix::viewWidth), windowHeight(tolvenkix::viewHeight),
       window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, windowContext()),
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(carMaxSpeed, carAcceleration, carTurnRate), quadrantLog(), lapComplete(false), lapStartMs(0),
@@ -78,13 +76,13 @@ Game::Game()
     speedText.setFont(font);
 
     trackText.setFont(font);
-    trackText.setCharacterSize(readoutCharacterSize);
+    trackText.setCharacterSize(tolvenkix::readoutCharacterSize);
     trackText.setFillColor(sf::Color::White);
     trackText.setPosition(0.0f, 0.0f);
     trackText.setOutlineColor(sf::Color::Red);
 
     clockText.setFont(font);
-    clockText.setCharacterSize(readoutCharacterSize);
+    clockText.setCharacterSize(tolvenkix::readoutCharacterSize);
     clockText.setFillColor(sf::Color::White);
 
     racecar.setPosition(carStartX, carStartY);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "overlays.hpp"
+#include "race_rules.hpp"
 #include "racecar.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -13,7 +14,6 @@
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The one game object: it owns the window, the media, the texts, the car and the race.
@@ -21,8 +21,6 @@
 // their order is the order of assembly and the reverse of teardown.
 class Game {
 public:
-    using QuadrantMark = std::pair<std::int32_t, std::string>;
-
     Game();
 
     // Runs frames until the window has been closed.
@@ -60,7 +58,7 @@ public:
     sf::Clock raceClock;
     sf::View view;
     Racecar racecar;
-    std::vector<QuadrantMark> quadrantLog;
+    std::vector<tolvenkix::QuadrantMark> quadrantLog;
     bool lapComplete;
     std::uint32_t lapStartMs;
     std::string highScoreFile;

@@ -1,13 +1,12 @@
 #include "overlays.hpp"
 
-#include "game.hpp"
+#include "screen_layout.hpp"
 
-#include <SFML/Graphics/Color.hpp>
+#include <utility>
 
 namespace tolvenkix {
 namespace {
 
-constexpr float savedTimesOffsetX = -475.0f;
 constexpr float endGameOffsetX = 0.0f;
 constexpr float overlayOffsetY = -300.0f;
 constexpr int firstLineOffset = 10;
@@ -34,10 +33,9 @@ private:
 } // namespace
 
 std::vector<OverlayLine> savedTimesLines(const std::vector<std::uint32_t>& lapScores,
-                                         const std::vector<std::pair<std::int32_t, std::string>>& quadrantLog,
-                                         sf::Vector2f car)
+                                         const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car)
 {
-    LineStack stack(car, savedTimesOffsetX);
+    LineStack stack(car, leftColumnOffsetX);
     for (const std::uint32_t points : lapScores)
         stack.add("Lap points: " + std::to_string(points));
     for (const auto& [quadrant, stamp] : quadrantLog)
@@ -56,42 +54,3 @@ std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<st
 }
 
 } // namespace tolvenkix
-
-namespace {
-
-// Each line is drawn with the text that drew it last frame; sf::Text lays its glyphs out again
-// only when its string, font or size has changed.
-void drawLines(sf::RenderWindow& window, const sf::Font& font, unsigned characterSize,
-               const std::vector<tolvenkix::OverlayLine>& lines, std::vector<sf::Text>& texts)
-{
-    texts.resize(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        sf::Text& text = texts[i];
-        text.setString(lines[i].text);
-        text.setFont(font);
-        text.setCharacterSize(characterSize);
-        text.setFillColor(sf::Color::White);
-        text.setPosition(lines[i].position);
-        window.draw(text);
-    }
-}
-
-} // namespace
-
-void Game::displaySavedTimes()
-{
-    drawLines(window, font, tolvenkix::savedTimesCharacterSize,
-              tolvenkix::savedTimesLines(lapScores, quadrantLog, {racecar.getX(), racecar.getY()}),
-              overlayTexts.savedTimes);
-}
-
-void Game::displayEndGame()
-{
-    if (lapScores.empty())
-        return;
-    if (!scoresRecorded)
-        finishRace();
-    const auto bestLap = static_cast<std::int32_t>(lapScores.back());
-    drawLines(window, font, tolvenkix::endGameCharacterSize,
-              tolvenkix::endGameLines(bestLap, highScores, {racecar.getX(), racecar.getY()}), overlayTexts.endGame);
-}

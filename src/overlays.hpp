@@ -1,11 +1,12 @@
 #pragma once
 
+#include "race_rules.hpp"
+
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace tolvenkix {
@@ -27,9 +28,8 @@ inline constexpr unsigned savedTimesCharacterSize = 18;
 inline constexpr unsigned endGameCharacterSize = 20;
 
 // The list at the left: lap points so far, then the quadrant marks of the lap in progress.
-[[nodiscard]] std::vector<OverlayLine>
-savedTimesLines(const std::vector<std::uint32_t>& lapScores,
-                const std::vector<std::pair<std::int32_t, std::string>>& quadrantLog, sf::Vector2f car);
+[[nodiscard]] std::vector<OverlayLine> savedTimesLines(const std::vector<std::uint32_t>& lapScores,
+                                                       const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car);
 
 // The end screen: the race's best lap, then the high-score table.
 [[nodiscard]] std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,

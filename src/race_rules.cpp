@@ -1,7 +1,10 @@
 #include "race_rules.hpp"
 
+#include "numeric.hpp"
+
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <limits>
 
 namespace tolvenkix {
@@ -9,26 +12,14 @@ namespace {
 
 constexpr std::int32_t secondsPerMinute = 60;
 constexpr std::int32_t millisecondsPerSecond = 1000;
-
-std::int32_t wholeSeconds(float seconds)
-{
-    constexpr auto lowest = static_cast<float>(std::numeric_limits<std::int32_t>::min());
-    constexpr auto beyondHighest = -lowest;
-    if (std::isnan(seconds))
-        return 0;
-    if (seconds < lowest)
-        return std::numeric_limits<std::int32_t>::min();
-    if (seconds >= beyondHighest)
-        return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(seconds);
-}
+constexpr double penaltyStep = 0.01;
 
 } // namespace
 
 std::string timeStamp(sf::Time raceTime)
 {
     const std::int32_t totalMs = raceTime.asMilliseconds();
-    const std::int32_t seconds = wholeSeconds(raceTime.asSeconds());
+    const std::int32_t seconds = saturatingInt32(raceTime.asSeconds());
     char text[40];
     std::snprintf(text, sizeof text, "%02d:%02d:%02d", seconds / secondsPerMinute, seconds % secondsPerMinute,
                   totalMs % millisecondsPerSecond);
@@ -52,7 +43,7 @@ std::int32_t quadrantOf(float x, float y)
     return 0;
 }
 
-bool followsLapRoute(const std::vector<std::pair<std::int32_t, std::string>>& quadrantLog)
+bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog)
 {
     if (quadrantLog.size() < lapRoute.size())
         return false;
@@ -72,6 +63,20 @@ std::uint32_t lapPoints(std::uint32_t lapMs, float penaltyFactor)
     if (!(weighted > 0.0f))
         return maxLapPoints;
     return maxLapPoints - static_cast<std::uint32_t>(weighted);
+}
+
+float raisedPenalty(float penaltyFactor)
+{
+    return static_cast<float>(static_cast<double>(penaltyFactor) + penaltyStep);
+}
+
+std::int32_t bestLapOf(const std::vector<std::uint32_t>& sortedLapScores)
+{
+    if (sortedLapScores.empty())
+        return 0;
+    // Lap points never exceed 100000; the bound only keeps the conversion defined for any value.
+    return static_cast<std::int32_t>(
+        std::min<std::uint32_t>(sortedLapScores.back(), std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace tolvenkix

@@ -20,6 +20,9 @@ inline constexpr std::array<std::int32_t, 7> lapRoute = {1, 2, 1, 2, 3, 4, 1};
 inline constexpr std::uint32_t maxLapPoints = 100000;
 inline constexpr const char* raceStartStamp = "00:00:000";
 
+// A quadrant number and the time stamp of the moment the car entered it.
+using QuadrantMark = std::pair<std::int32_t, std::string>;
+
 // minutes:seconds:milliseconds, each number zero-filled to at least two digits.
 [[nodiscard]] std::string timeStamp(sf::Time raceTime);
 
@@ -27,9 +30,16 @@ inline constexpr const char* raceStartStamp = "00:00:000";
 [[nodiscard]] std::int32_t quadrantOf(float x, float y);
 
 // True when the first seven marks follow the lap route; later marks are not looked at.
-[[nodiscard]] bool followsLapRoute(const std::vector<std::pair<std::int32_t, std::string>>& quadrantLog);
+[[nodiscard]] bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog);
 
 // 100000 less the lap time weighted by the penalty factor, never below 0.
 [[nodiscard]] std::uint32_t lapPoints(std::uint32_t lapMs, float penaltyFactor);
+
+// The penalty factor after one more frame against a wall.
+[[nodiscard]] float raisedPenalty(float penaltyFactor);
+
+// The race's best lap: the last of its lap points once they are sorted ascending, as a signed
+// number; 0 for a race without laps.
+[[nodiscard]] std::int32_t bestLapOf(const std::vector<std::uint32_t>& sortedLapScores);
 
 } // namespace tolvenkix

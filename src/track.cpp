@@ -1,6 +1,6 @@
 #include "track.hpp"
 
-#include "game.hpp"
+#include "track_map.hpp"
 
 #include <cmath>
 #include <cstdint>
@@ -9,9 +9,6 @@
 
 namespace tolvenkix {
 namespace {
-
-// The grid steps through the text with the length of a row plus its line feed.
-constexpr std::int64_t wallRowStride = 194;
 
 // A grid index that does not fit a signed 32-bit integer has no cell.
 std::optional<std::int64_t> gridIndex(float coordinate, double cellSize)
@@ -38,15 +35,10 @@ bool isWallAt(std::string_view picture, float x, float y)
     const auto row = gridIndex(y, wallCellHeight);
     if (!column || !row)
         return true;
-    const std::int64_t textIndex = *column + *row * wallRowStride;
+    const std::int64_t textIndex = *column + *row * static_cast<std::int64_t>(trackRowStride);
     if (textIndex < 0 || textIndex >= static_cast<std::int64_t>(picture.size()))
         return true;
     return isWallCharacter(picture[static_cast<std::size_t>(textIndex)]);
 }
 
 } // namespace tolvenkix
-
-bool Game::isTrackCollision(float x, float y) const
-{
-    return tolvenkix::isWallAt(trackMap, x, y);
-}

@@ -10,7 +10,9 @@ namespace tolvenkix {
 inline constexpr std::size_t trackRowCount = 33;
 inline constexpr std::size_t trackFirstRowLength = 194;
 inline constexpr std::size_t trackRowLength = 193;
-inline constexpr std::size_t trackTextLength = trackFirstRowLength + (trackRowCount - 1) * (trackRowLength + 1);
+// The wall grid steps through the text a row's length plus its line feed at a time.
+inline constexpr std::size_t trackRowStride = trackRowLength + 1;
+inline constexpr std::size_t trackTextLength = trackFirstRowLength + (trackRowCount - 1) * trackRowStride;
 
 // Where the game's title is lettered into the infield.
 inline constexpr std::size_t titleFirstRow = 8;

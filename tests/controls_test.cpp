@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include "driving.hpp"
+#include "race_rules.hpp"
 #include "test_folder.hpp"
 #include "x11_session.hpp"
 

@@ -18,7 +18,7 @@ namespace {
 
 using tolvenkix::testing::TestFolder;
 using tolvenkix::testing::X11Session;
-using Log = std::vector<Game::QuadrantMark>;
+using Log = std::vector<tolvenkix::QuadrantMark>;
 
 class GameTest : public ::testing::Test {
 protected:

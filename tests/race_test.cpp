@@ -1,7 +1,5 @@
 #include "race_rules.hpp"
 
-#include "driving.hpp"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -39,8 +39,8 @@ build=${BENCH_BUILD_DIR:-$root/build/bench}
 "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
     xvfb xauth xdotool strace linux-perf
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target tolvenkix tolvenkix_bench_minimal tolvenkix_bench_close -j "$(nproc)" >/dev/null
-close_window=$build/tools/bench/tolvenkix_bench_close
+cmake --build "$build" --target tolvenkix tolvenkix_bench_minimal tolvenkix_close_window -j "$(nproc)" >/dev/null
+close_window=$build/tools/window/tolvenkix_close_window
 
 declare -A executable=([game]=${BENCH_GAME:-$build/tolvenkix} [minimal]=$build/tools/bench/tolvenkix_bench_minimal)
 declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")

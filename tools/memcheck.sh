@@ -11,14 +11,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${MEMCHECK_SECONDS:-20}
 build=${MEMCHECK_BUILD_DIR:-$root/build/memcheck}
 game=$build/tolvenkix
-close_window=$build/tools/bench/tolvenkix_bench_close
+close_window=$build/tools/window/tolvenkix_close_window
 report=$build/memcheck.log
 
 if [ -z "${MEMCHECK_ON_DISPLAY:-}" ]; then
     "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
         xvfb xauth xdotool valgrind
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target tolvenkix tolvenkix_bench_close -j "$(nproc)" >/dev/null
+    cmake --build "$build" --target tolvenkix tolvenkix_close_window -j "$(nproc)" >/dev/null
     MEMCHECK_ON_DISPLAY=1 exec "$root/tests/with_display.sh" "$0" "$@"
 fi
 

@@ -14,13 +14,13 @@ sample_seconds=${SOAK_SAMPLE_SECONDS:-5}
 seed=${SOAK_SEED:-1}
 build=${SOAK_BUILD_DIR:-$root/build/soak}
 game=$build/tolvenkix
-close_window=$build/tools/bench/tolvenkix_bench_close
+close_window=$build/tools/window/tolvenkix_close_window
 
 if [ -z "${SOAK_ON_DISPLAY:-}" ]; then
     "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
         xvfb xauth xdotool
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target tolvenkix tolvenkix_bench_close -j "$(nproc)" >/dev/null
+    cmake --build "$build" --target tolvenkix tolvenkix_close_window -j "$(nproc)" >/dev/null
     # Again on a display of its own, with silent audio.
     SOAK_ON_DISPLAY=1 exec "$root/tests/with_display.sh" "$0" "$@"
 fi

@@ -36,7 +36,7 @@ run_suite test
 # is for driver libraries only. LP_NUM_THREADS=0: llvmpipe then rasterizes in the calling thread,
 # as LeakSanitizer can crash when its check at exit meets driver threads still ending.
 run_suite asan ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
-    LSAN_OPTIONS="suppressions=$root/tests/sanitizer/lsan.supp:print_suppressions=0" \
+    LSAN_OPTIONS="suppressions=$root/cmake/sanitizer/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LP_NUM_THREADS=0
 run_suite fuzz
 

@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include "high_scores.hpp"
+#include "race_rules.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -12,9 +13,7 @@ void Game::finishRace()
     scoresRecorded = true;
     loadHighScores();
     std::sort(lapScores.begin(), lapScores.end());
-    // Lap points never exceed 100000, so the best lap keeps its value as a signed number.
-    const auto bestLap = static_cast<std::int32_t>(lapScores.back());
-    highScores = tolvenkix::offerBestLap(std::move(highScores), bestLap);
+    highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
     writeHighScores();
 }
 

@@ -1,0 +1,44 @@
+#include "driving.hpp"
+
+#include "numeric.hpp"
+#include "screen_layout.hpp"
+
+#include <cmath>
+
+namespace tolvenkix {
+namespace {
+
+constexpr double lookAheadMargin = 1.1;
+
+constexpr unsigned fastReadoutSize = 27;
+constexpr unsigned topReadoutSize = 30;
+constexpr float fastSpeed = 250.0f;
+constexpr float topSpeed = 360.0f;
+
+} // namespace
+
+SpeedReadout speedReadout(float speed)
+{
+    SpeedReadout readout{std::to_string(saturatingInt32(speed)) + " km/h", readoutCharacterSize, sf::Color::Green};
+    if (speed < 0.0f)
+        readout.color = sf::Color::Blue;
+    if (speed >= fastSpeed) {
+        readout.characterSize = fastReadoutSize;
+        readout.color = sf::Color::Yellow;
+    }
+    if (speed >= topSpeed) {
+        readout.characterSize = topReadoutSize;
+        readout.color = sf::Color::Red;
+    }
+    return readout;
+}
+
+sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt)
+{
+    const double reach = (static_cast<double>(speed) + lookAheadMargin) * static_cast<double>(dt);
+    const double angle = static_cast<double>(heading);
+    return {static_cast<float>(static_cast<double>(position.x) + std::cos(angle) * reach),
+            static_cast<float>(static_cast<double>(position.y) + std::sin(angle) * reach)};
+}
+
+} // namespace tolvenkix
