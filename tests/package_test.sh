@@ -5,7 +5,6 @@
 # Usage: tests/package_test.sh BUILD_DIR [--hardened]
 #   --hardened: the tree is built with the hardening flags, so the game must show all of them.
 set -euo pipefail
-root_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
 hardened=${2:-}
 work=$(mktemp -d)
@@ -161,7 +160,7 @@ else
         [ "$(readlink "$data/$asset")" = "$usr/share/games/tolvenkix/$asset" ] ||
             fail "$data/$asset links to '$(readlink "$data/$asset")'"
     done
-    "$root_dir/tools/close_window.py" "$window" || fail "cannot ask the window to close"
+    "$build/tools/window/tolvenkix_close_window" --id "$window" || fail "cannot ask the window to close"
 fi
 if timeout 15 tail --pid="$game_pid" -f /dev/null; then
     status=0
