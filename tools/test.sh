@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev googletest libgtest-dev \
     libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils \
-    clang libclang-rt-dev
+    clang libclang-rt-dev lintian devscripts appstream man-db bsdextrautils
 cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build/test" -j "$(nproc)"
 cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENKIX_SANITIZE=ON

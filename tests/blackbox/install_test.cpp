@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -84,7 +88,7 @@ protected:
         const auto window = x11.waitForWindow("TOLVENKIX", startTimeout);
         ASSERT_TRUE(window.has_value()) << "no game window; stderr: " << game.stderrText();
         const fs::path proc = fs::path("/proc") / std::to_string(game.pid());
-        EXPECT_EQ(fs::read_symlink(proc / "exe"), fs::canonical(expectedPrefix / "lib/tolvenkix/tolvenkix"));
+        EXPECT_EQ(fs::read_symlink(proc / "exe"), fs::canonical(expectedPrefix / "lib/games/tolvenkix/tolvenkix"));
         EXPECT_EQ(fs::read_symlink(proc / "cwd"), fs::canonical(expectedDataFolder));
         x11.requestClose(*window);
         const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
@@ -98,7 +102,7 @@ protected:
         for (const char* name : assetNames) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(fs::is_symlink(data / name));
-            EXPECT_EQ(fs::canonical(data / name), fs::canonical(installedPrefix / "share/tolvenkix" / name));
+            EXPECT_EQ(fs::canonical(data / name), fs::canonical(installedPrefix / "share/games/tolvenkix" / name));
         }
     }
 
@@ -106,7 +110,7 @@ protected:
     const std::optional<std::string> savedHome = variable("HOME");
     const TestFolder folder{false};
     const fs::path prefix = folder.path() / "prefix";
-    const fs::path launcher = prefix / "bin/tolvenkix";
+    const fs::path launcher = prefix / "games/tolvenkix";
     const fs::path dataHome = folder.path() / "data";
     const fs::path dataFolder = dataHome / "tolvenkix";
     const fs::path elsewhere = folder.path() / "elsewhere";
@@ -183,27 +187,95 @@ TEST_F(InstalledGame, MovedPrefixStartedThroughASymlinkWorks)
     fs::rename(prefix, moved);
     const fs::path linkFolder = folder.path() / "bin";
     fs::create_directories(linkFolder);
-    fs::create_symlink(moved / "bin/tolvenkix", linkFolder / "tolvenkix");
+    fs::create_symlink(moved / "games/tolvenkix", linkFolder / "tolvenkix");
 
     ASSERT_NO_FATAL_FAILURE(playAndClose(linkFolder / "tolvenkix", dataFolder, moved));
     expectLinksToAssetsOf(moved, dataFolder);
 }
 
-// A regular file under an asset's name is the player's: the game gets it as it is, and here, as it is
-// no font, the game's own failure and status come through the launcher.
-TEST_F(InstalledGame, PlayersOwnFileUnderAnAssetNameIsUsedAndKept)
+struct OwnFileCase {
+    const char* name;
+    bool ownWorkingFont; // a copy of the installed font, as a regular file
+    const char* brokenFile;
+    const char* gameLine;
+};
+
+void PrintTo(const OwnFileCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
+class PlayersOwnFile : public InstalledGame, public ::testing::WithParamInterface<OwnFileCase> {};
+
+// A regular file under an asset's name is the player's: the game gets it as it is. Here it cannot be
+// loaded: the game's own line and status come through, and the launcher adds a line that names the
+// player's files, as the game's line does not say that the file was theirs.
+TEST_P(PlayersOwnFile, BrokenOneIsKeptAndNamedAfterTheGamesLine)
 {
     fs::create_directories(dataFolder);
-    writeFile(dataFolder / "cascaydia.otf", "not a font\n");
+    std::vector<fs::path> ownFiles;
+    if (GetParam().ownWorkingFont) {
+        fs::copy_file(prefix / "share/games/tolvenkix/cascaydia.otf", dataFolder / "cascaydia.otf");
+        ownFiles.push_back(dataFolder / "cascaydia.otf");
+    }
+    writeFile(dataFolder / GetParam().brokenFile, "not what it claims to be\n");
+    ownFiles.push_back(dataFolder / GetParam().brokenFile);
 
     GameProcess game(elsewhere, {}, launcher);
     const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
 
     ASSERT_TRUE(status.has_value()) << "still running";
     EXPECT_EQ(*status, ExitStatus::exitedWith(1));
-    EXPECT_EQ(game.stderrText(), "Failed to load font\n");
+    const std::string errors = game.stderrText();
+    const std::string gamesPart = std::string(GetParam().gameLine) + "\n";
+    ASSERT_EQ(errors.rfind(gamesPart, 0), 0u) << errors;
+    const std::string launchersLine = errors.substr(gamesPart.size());
+    EXPECT_EQ(launchersLine.rfind("tolvenkix: ", 0), 0u) << errors;
+    EXPECT_EQ(launchersLine.find('\n'), launchersLine.size() - 1) << errors;
+    for (const fs::path& file : ownFiles) {
+        EXPECT_NE(launchersLine.find(file.string()), std::string::npos) << errors;
+        EXPECT_FALSE(fs::is_symlink(file));
+    }
+    EXPECT_EQ(readFile(dataFolder / GetParam().brokenFile), "not what it claims to be\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(, PlayersOwnFile,
+                         ::testing::Values(OwnFileCase{"Font", false, "cascaydia.otf", "Failed to load font"},
+                                           OwnFileCase{"MusicBesideAWorkingFont", true, "background_music.wav",
+                                                       "Failed to load background music"}),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+bool waitUntilGone(X11Session& x11, tolvenkix::testing::WindowId window, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (x11.isViewable(window)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    return true;
+}
+
+// With a file of the player's in use the game is the launcher's child rather than its process, so
+// ending the launcher, as a session does at logout, has to end the game with it.
+TEST_F(InstalledGame, PlayersOwnWorkingFontIsUsedAndEndingTheLauncherEndsTheGame)
+{
+    fs::create_directories(dataFolder);
+    fs::copy_file(prefix / "share/games/tolvenkix/cascaydia.otf", dataFolder / "cascaydia.otf");
+
+    X11Session x11;
+    GameProcess game(elsewhere, {}, launcher);
+    const auto window = x11.waitForWindow("TOLVENKIX", startTimeout);
+    ASSERT_TRUE(window.has_value()) << "no game window; stderr: " << game.stderrText();
+    ASSERT_EQ(::kill(game.pid(), SIGTERM), 0);
+    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+
+    ASSERT_TRUE(status.has_value()) << "the launcher is still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(128 + SIGTERM)) << "the game's status, as a shell reports it";
+    EXPECT_TRUE(waitUntilGone(x11, *window, exitTimeout)) << "the game outlived its launcher";
+    EXPECT_EQ(game.stderrText(), "");
     EXPECT_FALSE(fs::is_symlink(dataFolder / "cascaydia.otf"));
-    EXPECT_EQ(readFile(dataFolder / "cascaydia.otf"), "not a font\n");
+    EXPECT_TRUE(fs::is_symlink(dataFolder / "background_music.wav"));
 }
 
 struct BadInputCase {
@@ -248,46 +320,49 @@ const auto dataHomeAt = [](const fs::path& path) { setVariable("XDG_DATA_HOME", 
 
 INSTANTIATE_TEST_SUITE_P(
     , BadInput,
-    ::testing::Values(
-        BadInputCase{"DataHomeBelowARegularFile",
-                     [](const fs::path& test, const fs::path&) {
-                         writeFile(test / "file", "");
-                         dataHomeAt(test / "file/below");
-                     },
-                     "cannot create the data folder"},
-        BadInputCase{"DataFolderIsARegularFile",
-                     [](const fs::path& test, const fs::path&) {
-                         fs::create_directories(test / "other");
-                         writeFile(test / "other/tolvenkix", "");
-                         dataHomeAt(test / "other");
-                     },
-                     "cannot create the data folder"},
-        // Not even root may make folders in /proc.
-        BadInputCase{"DataHomeReadOnly", [](const fs::path&, const fs::path&) { dataHomeAt("/proc/tolvenkix"); },
-                     "cannot create the data folder"},
-        BadInputCase{"NeitherXdgDataHomeNorHome",
-                     [](const fs::path&, const fs::path&) {
-                         setVariable("XDG_DATA_HOME", std::nullopt);
-                         setVariable("HOME", std::nullopt);
-                     },
-                     "HOME"},
-        BadInputCase{
-            "InstalledFontMissing",
-            [](const fs::path&, const fs::path& prefix) { fs::remove(prefix / "share/tolvenkix/cascaydia.otf"); },
-            "cascaydia.otf"},
-        BadInputCase{"InstalledMusicMissing",
-                     [](const fs::path&, const fs::path& prefix) {
-                         fs::remove(prefix / "share/tolvenkix/background_music.wav");
-                     },
-                     "background_music.wav"},
-        BadInputCase{"InstalledGameMissing",
-                     [](const fs::path&, const fs::path& prefix) { fs::remove(prefix / "lib/tolvenkix/tolvenkix"); },
-                     "lib/tolvenkix/tolvenkix"},
-        BadInputCase{"FolderInTheWayOfAnAsset",
-                     [](const fs::path& test, const fs::path&) {
-                         fs::create_directories(test / "data/tolvenkix/background_music.wav");
-                     },
-                     "background_music.wav"}),
+    ::testing::Values(BadInputCase{"DataHomeBelowARegularFile",
+                                   [](const fs::path& test, const fs::path&) {
+                                       writeFile(test / "file", "");
+                                       dataHomeAt(test / "file/below");
+                                   },
+                                   "cannot create the data folder"},
+                      BadInputCase{"DataFolderIsARegularFile",
+                                   [](const fs::path& test, const fs::path&) {
+                                       fs::create_directories(test / "other");
+                                       writeFile(test / "other/tolvenkix", "");
+                                       dataHomeAt(test / "other");
+                                   },
+                                   "cannot create the data folder"},
+                      // Not even root may make folders in /proc.
+                      BadInputCase{"DataHomeReadOnly",
+                                   [](const fs::path&, const fs::path&) { dataHomeAt("/proc/tolvenkix"); },
+                                   "cannot create the data folder"},
+                      BadInputCase{"NeitherXdgDataHomeNorHome",
+                                   [](const fs::path&, const fs::path&) {
+                                       setVariable("XDG_DATA_HOME", std::nullopt);
+                                       setVariable("HOME", std::nullopt);
+                                   },
+                                   "HOME"},
+                      BadInputCase{"InstalledFontMissing",
+                                   [](const fs::path&, const fs::path& prefix) {
+                                       fs::remove(prefix / "share/games/tolvenkix/cascaydia.otf");
+                                   },
+                                   "cascaydia.otf"},
+                      BadInputCase{"InstalledMusicMissing",
+                                   [](const fs::path&, const fs::path& prefix) {
+                                       fs::remove(prefix / "share/games/tolvenkix/background_music.wav");
+                                   },
+                                   "background_music.wav"},
+                      BadInputCase{"InstalledGameMissing",
+                                   [](const fs::path&, const fs::path& prefix) {
+                                       fs::remove(prefix / "lib/games/tolvenkix/tolvenkix");
+                                   },
+                                   "lib/games/tolvenkix/tolvenkix"},
+                      BadInputCase{"FolderInTheWayOfAnAsset",
+                                   [](const fs::path& test, const fs::path&) {
+                                       fs::create_directories(test / "data/tolvenkix/background_music.wav");
+                                   },
+                                   "background_music.wav"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
