@@ -7,46 +7,24 @@
 # Settings (environment): SOAK_SECONDS=600, SOAK_SAMPLE_SECONDS=5, SOAK_SEED=1,
 # SOAK_BUILD_DIR=build/soak (a Release build), SOAK_LOG=<file> (every sample, "seconds kB").
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib/script_setup.sh"
 
 seconds=${SOAK_SECONDS:-600}
 sample_seconds=${SOAK_SAMPLE_SECONDS:-5}
 seed=${SOAK_SEED:-1}
 build=${SOAK_BUILD_DIR:-$root/build/soak}
-game=$build/tolvenkix
-close_window=$build/tools/window/tolvenkix_close_window
+window_seconds=60
+close_seconds=30
 
-if [ -z "${SOAK_ON_DISPLAY:-}" ]; then
-    "$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
-        xvfb xauth xdotool
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target tolvenkix tolvenkix_close_window -j "$(nproc)" >/dev/null
-    # Again on a display of its own, with silent audio.
-    SOAK_ON_DISPLAY=1 exec "$root/tests/with_display.sh" "$0" "$@"
-fi
-
-work=$(mktemp -d)
-game_pid=
-cleanup() {
-    xdotool keyup Up Down Left Right 2>/dev/null || true
-    [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkdir "$work/run"
-for asset in cascaydia.otf background_music.wav; do
-    ln -s "$root/assets/$asset" "$work/run/$asset"
-done
+install_packages build-essential cmake pkg-config libsfml-dev libx11-dev xvfb xauth xdotool
+build "$build" Release tolvenkix tolvenkix_close_window
+use_private_display
+temporary_folder work
 samples=${SOAK_LOG:-$work/samples}
 : >"$samples"
 
-(cd "$work/run" && exec "$game") &
-game_pid=$!
-if ! timeout 60 xdotool search --sync --onlyvisible --name '^TOLVENKIX$' >/dev/null; then
-    echo "soak: no game window within 60 s" >&2
-    exit 1
-fi
+start_game "$work/run" "$build/tolvenkix"
+wait_for_window TOLVENKIX "$window_seconds" >/dev/null
 
 rss_kib() { awk '/^VmRSS:/ { print $2 }' "/proc/$game_pid/status"; }
 kib_to_mib() { awk -v k="$1" 'BEGIN { printf "%.2f", k / 1024 }'; }
@@ -96,16 +74,8 @@ end_elapsed=$((SECONDS - start))
 echo "$end_elapsed $end_rss" >>"$samples"
 hwm=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
 
-"$close_window" TOLVENKIX || echo "soak: no window to close" >&2
-status=0
-timeout_at=$((SECONDS + 30))
-while kill -0 "$game_pid" 2>/dev/null && (( SECONDS < timeout_at )); do sleep 0.2; done
-if kill -0 "$game_pid" 2>/dev/null; then
-    echo "soak: the game did not end within 30 s of the close request" >&2
-    exit 1
-fi
-wait "$game_pid" || status=$?
-game_pid=
+close_game "$build" TOLVENKIX "$close_seconds"
+status=$game_status
 
 # The first sample taken at or after one minute; the whole run when it is shorter.
 minute_rss=$(awk '$1 >= 60 { print $2; exit }' "$samples")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Frame cost of the game against the floor: a minimal SFML program that draws the game's opening
-# picture with the same pause after each frame and the same music (tools/bench/minimal_frame.cpp).
+# picture with the same pause after each frame and the same music (minimal_frame.cpp).
 # Prints figures; judges nothing. Each program gets its own Xvfb and silent audio.
 #
 # Measured from outside, the same way for both programs:
@@ -25,7 +25,7 @@
 # draws the whole opening picture, clock and quadrant list too), BENCH_BUILD_DIR=build/bench,
 # BENCH_GAME (another build of the game to measure, e.g. an older one).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib/script_setup.sh"
 
 seconds=${BENCH_SECONDS:-20}
 warmup=${BENCH_WARMUP:-2}
@@ -36,40 +36,20 @@ minimal_args=()
 [ "${BENCH_WHOLE:-0}" = 1 ] && minimal_args=(--whole)
 build=${BENCH_BUILD_DIR:-$root/build/bench}
 
-"$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev \
-    xvfb xauth xdotool strace linux-perf
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target tolvenkix tolvenkix_bench_minimal tolvenkix_close_window -j "$(nproc)" >/dev/null
-close_window=$build/tools/window/tolvenkix_close_window
+install_packages build-essential cmake pkg-config libsfml-dev libx11-dev xvfb xauth xdotool strace linux-perf
+build "$build" Release tolvenkix tolvenkix_bench_minimal tolvenkix_close_window >&2
 
 declare -A executable=([game]=${BENCH_GAME:-$build/tolvenkix} [minimal]=$build/tools/bench/tolvenkix_bench_minimal)
 declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")
 declare -A display launcher pid t0 c0 t1 c1 hwm
 
-work=$(mktemp -d)
-servers=()
-cleanup() {
-    for server in "${servers[@]}"; do
-        kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
+temporary_folder work
 for label in game minimal; do
-    mkfifo "$work/displayfd.$label"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/displayfd.$label" >/dev/null 2>&1 &
-    servers+=($!)
-    read -r number <"$work/displayfd.$label"
-    display[$label]=:$number
+    start_display "display[$label]"
 done
 export ALSOFT_DRIVERS=null
-
 # Both programs read their font and music from the working directory.
-mkdir "$work/run"
-for asset in cascaydia.otf background_music.wav; do
-    ln -s "$root/assets/$asset" "$work/run/$asset"
-done
+link_assets "$work/run"
 
 ticks_per_second=$(getconf CLK_TCK)
 now() { date +%s.%N; }
@@ -102,7 +82,7 @@ launch() {
 
 close() {
     local label=$1
-    DISPLAY=${display[$label]} "$close_window" "${title[$label]}" || echo "no window titled ${title[$label]}" >&2
+    DISPLAY=${display[$label]} close_window "$build" "${title[$label]}"
     wait "${launcher[$label]}" || echo "$label exited with status $?" >&2
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Renders the desktop icon, the car glyph between two walls, with the game's own font.
-# Usage: tools/make_icon.sh [output folder]   (default: assets/icons)
+# Usage: tools/assets/make_icon.sh [output folder]   (default: assets/icons)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/../lib/script_setup.sh"
 out=${1:-$root/assets/icons}
 font=$root/assets/cascaydia.otf
 mkdir -p "$out"

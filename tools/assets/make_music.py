@@ -6,7 +6,7 @@ byte for byte on every run. Every sound is mixed into a circular buffer
 (index modulo the loop length), so tails that run past the end land at the
 start and the file loops without a click.
 
-Usage: python3 tools/make_music.py [OUTPUT.wav]
+Usage: python3 tools/assets/make_music.py [OUTPUT.wav]
 """
 
 import math
