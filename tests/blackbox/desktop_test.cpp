@@ -1,0 +1,261 @@
+// What a desktop shows of the built game beyond the race: its window icon, its picture in a resized
+// window, and the music switched off and on again as a player hears it.
+
+#include "running_game.hpp"
+#include "screen_reading.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolvenkix::testing;
+
+// The output of one of the display's command-line tools.
+std::string toolOutput(const std::string& tool, const std::vector<std::string>& arguments)
+{
+    const CommandResult result = runCommand("/usr/bin/" + tool, arguments, exitTimeout);
+    if (result.status != ExitStatus::exitedWith(0))
+        throw std::runtime_error(tool + " failed: " + result.output);
+    return result.output;
+}
+
+class Desktop : public RunningGame {
+protected:
+    void tap(KeySymbol key)
+    {
+        x11.keyDown(key);
+        x11.keyUp(key);
+    }
+};
+
+// The window manager's icon property holds width, height, then a pixel per number as 0xAARRGGBB.
+TEST_F(Desktop, TheWindowCarriesTheDesktopIcon)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::istringstream property(
+        toolOutput("xprop", {"-id", std::to_string(window), "-f", "_NET_WM_ICON", "32c", "=$0+\n", "_NET_WM_ICON"}));
+    std::string name;
+    std::getline(property, name, '=');
+    ASSERT_EQ(name, "_NET_WM_ICON(CARDINAL)") << "the window has no icon";
+    std::vector<std::uint32_t> numbers;
+    for (std::string number; std::getline(property, number, ',');)
+        numbers.push_back(static_cast<std::uint32_t>(std::stoul(number)));
+
+    sf::Image desktopIcon;
+    ASSERT_TRUE(desktopIcon.loadFromFile((assetsDirectory() / "icons/tolvenkix-64.png").string()));
+    const sf::Vector2u size = desktopIcon.getSize();
+    ASSERT_EQ(numbers.size(), 2u + size.x * size.y);
+    EXPECT_EQ(numbers[0], size.x);
+    EXPECT_EQ(numbers[1], size.y);
+    std::size_t differing = 0;
+    for (unsigned y = 0; y < size.y; ++y)
+        for (unsigned x = 0; x < size.x; ++x) {
+            const sf::Color c = desktopIcon.getPixel(x, y);
+            const std::uint32_t argb =
+                std::uint32_t{c.a} << 24 | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b;
+            differing += numbers[2 + y * size.x + x] != argb ? 1u : 0u;
+        }
+    EXPECT_EQ(differing, 0u);
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+}
+
+// Rows of the area where at least 90% of the pixels are lit: the top straight's inner wall.
+std::vector<int> fullyLitRows(const Screenshot& shot, const sf::IntRect& area)
+{
+    std::vector<int> rows;
+    for (int y = area.top; y < area.top + area.height; ++y) {
+        const std::size_t lit = shot.countPixels({area.left, y, area.width, 1}, isLit);
+        if (lit * 10 >= static_cast<std::size_t>(area.width) * 9)
+            rows.push_back(y);
+    }
+    return rows;
+}
+
+std::size_t notQuiteBlack(const Screenshot& shot, const sf::IntRect& area)
+{
+    return shot.countPixels(area, [](sf::Color c) { return c != sf::Color::Black; });
+}
+
+TEST_F(Desktop, AResizedWindowShowsThePictureAtItsProportionsBetweenBlackBars)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot startPicture = freshFrame("start");
+    const std::vector<int> startWalls = fullyLitRows(startPicture, startPicture.whole());
+    ASSERT_FALSE(startWalls.empty()) << "the start picture shows no wall across it";
+
+    struct Case {
+        sf::Vector2u window;
+        sf::IntRect picture;
+    };
+    const Case cases[] = {
+        {{1200, 800}, {100, 0, 1000, 800}},
+        {{500, 800}, {0, 200, 500, 400}},
+        {{1000, 400}, {250, 0, 500, 400}},
+        {{1000, 800}, {0, 0, 1000, 800}},
+    };
+    for (const Case& testCase : cases) {
+        const std::string size = std::to_string(testCase.window.x) + "x" + std::to_string(testCase.window.y);
+        SCOPED_TRACE(size);
+        toolOutput("xdotool", {"windowsize", std::to_string(window), std::to_string(testCase.window.x),
+                               std::to_string(testCase.window.y)});
+        x11.moveWindow(window, 0, 0);
+        ASSERT_EQ(x11.windowSize(window), testCase.window);
+        const Screenshot shot = freshFrame(size);
+        ASSERT_EQ(sf::Vector2u(shot.width(), shot.height()), testCase.window);
+
+        const sf::IntRect& p = testCase.picture;
+        const int right = p.left + p.width;
+        const int bottom = p.top + p.height;
+        const auto w = static_cast<int>(testCase.window.x);
+        const auto h = static_cast<int>(testCase.window.y);
+        for (const sf::IntRect bar : {sf::IntRect(0, 0, p.left, h), sf::IntRect(right, 0, w - right, h),
+                                      sf::IntRect(0, 0, w, p.top), sf::IntRect(0, bottom, w, h - bottom)})
+            EXPECT_EQ(notQuiteBlack(shot, bar), 0u) << "in the bar at " << bar.left << "," << bar.top;
+
+        if (p.width == 1000) {
+            // At its own size the picture is the start picture, moved into the middle.
+            EXPECT_EQ(differingPixelsShifted(startPicture, shot, startPicture.whole(), {p.left, p.top}) -
+                          differingPixelsShifted(startPicture, shot, clockArea, {p.left, p.top}),
+                      0u);
+        } else {
+            // Halved: each wall across the whole picture is there, at half its distance from the picture's top.
+            const std::vector<int> walls = fullyLitRows(shot, p);
+            for (const int startWall : startWalls)
+                EXPECT_TRUE(std::any_of(walls.begin(), walls.end(),
+                                        [&](int wall) { return std::abs(wall - (p.top + startWall / 2)) <= 1; }))
+                    << "no wall across the picture near row " << p.top + startWall / 2;
+            const std::optional<sf::IntRect> lit = shot.boundsOf(shot.whole(), isLit);
+            ASSERT_TRUE(lit.has_value());
+            EXPECT_EQ(lit->left, p.left);
+            EXPECT_EQ(lit->left + lit->width, right);
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+}
+
+// The samples of a wave file as numbers from -1 to 1, all channels in turn.
+struct Sound {
+    unsigned channels = 0;
+    unsigned rate = 0;
+    std::vector<double> samples;
+};
+
+template <typename T> T readLittleEndian(const std::string& bytes, std::size_t at)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + at, sizeof(T));
+    return value;
+}
+
+Sound readWave(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream content;
+    content << file.rdbuf();
+    const std::string bytes = content.str();
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        throw std::runtime_error("not a wave file: " + path.string());
+    Sound sound;
+    std::uint16_t format = 0;
+    std::uint16_t bits = 0;
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id = bytes.substr(at, 4);
+        const auto size = readLittleEndian<std::uint32_t>(bytes, at + 4);
+        const std::size_t body = at + 8;
+        if (id == "fmt ") {
+            format = readLittleEndian<std::uint16_t>(bytes, body);
+            sound.channels = readLittleEndian<std::uint16_t>(bytes, body + 2);
+            sound.rate = readLittleEndian<std::uint32_t>(bytes, body + 4);
+            bits = readLittleEndian<std::uint16_t>(bytes, body + 14);
+            // An extensible format names the real one in its sub-format's first two bytes.
+            if (format == 0xfffe)
+                format = readLittleEndian<std::uint16_t>(bytes, body + 24);
+        } else if (id == "data") {
+            // A writer cut short leaves the size unwritten: the data then runs to the end.
+            const std::size_t end = std::min(bytes.size(), body + size);
+            const bool isFloat = format == 3 && bits == 32;
+            const bool isShort = format == 1 && bits == 16;
+            if (!isFloat && !isShort)
+                throw std::runtime_error("unexpected sample format " + std::to_string(format));
+            for (std::size_t s = body; s + bits / 8 <= end; s += bits / 8)
+                sound.samples.push_back(isFloat ? double{readLittleEndian<float>(bytes, s)}
+                                                : readLittleEndian<std::int16_t>(bytes, s) / 32768.0);
+            return sound;
+        }
+        at = body + size + (size % 2);
+    }
+    throw std::runtime_error("no sound data in " + path.string());
+}
+
+// How loud each tenth of a second is: the root mean square of its samples.
+std::vector<double> levelsPerTenth(const Sound& sound)
+{
+    const std::size_t block = sound.rate / 10 * sound.channels;
+    std::vector<double> levels;
+    for (std::size_t at = 0; block > 0 && at + block <= sound.samples.size(); at += block) {
+        double sum = 0.0;
+        for (std::size_t i = at; i < at + block; ++i)
+            sum += sound.samples[i] * sound.samples[i];
+        levels.push_back(std::sqrt(sum / static_cast<double>(block)));
+    }
+    return levels;
+}
+
+TEST_F(Desktop, MSilencesTheMusicAndASecondMBringsItBack)
+{
+    // OpenAL Soft writes what it plays into a wave file instead of the null output.
+    const std::filesystem::path heard = folder.path() / "heard.wav";
+    std::ofstream(folder.path() / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << heard.string() << "\n";
+    ::unsetenv("ALSOFT_DRIVERS");
+    ::setenv("ALSOFT_CONF", (folder.path() / "alsoft.conf").c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::this_thread::sleep_for(1500ms);
+    tap(XK_m);
+    std::this_thread::sleep_for(1500ms);
+    tap(XK_m);
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+
+    // Runs of half a second or more, loud or silent; the music itself is never quiet for that long.
+    const std::vector<double> levels = levelsPerTenth(readWave(heard));
+    std::string runs;
+    std::ostringstream trace;
+    for (std::size_t i = 0; i < levels.size();) {
+        const auto kind = [&](double level) { return level > 0.02 ? 'L' : level < 1e-4 ? 's' : '~'; };
+        std::size_t end = i;
+        while (end < levels.size() && kind(levels[end]) == kind(levels[i]))
+            ++end;
+        trace << kind(levels[i]) << (end - i) << " ";
+        if (end - i >= 5 && kind(levels[i]) != '~')
+            runs += kind(levels[i]);
+        i = end;
+    }
+    EXPECT_NE(runs.find("LsL"), std::string::npos) << "runs of tenths of a second: " << trace.str();
+    std::size_t silentTenths = 0;
+    for (const double level : levels)
+        silentTenths += level < 1e-4 ? 1u : 0u;
+    EXPECT_GE(silentTenths, 10u);
+    EXPECT_LE(silentTenths, 25u) << "silent for longer than muted: " << trace.str();
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+// A new race through the built game: R pressed through XTEST, and the window read back.
+
+#include "running_game.hpp"
+#include "screen_reading.hpp"
+
+#include "driving.hpp"
+#include "high_scores.hpp"
+#include "screen_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolvenkix::testing;
+
+// Where the race clock's text starts in the window, and the car's place in the world at the start.
+const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
+                                                            static_cast<int>(tolvenkix::clockReadoutOffsetY));
+const sf::Vector2i carStart(1000, 80);
+
+// About one character of the readouts' font at their usual size.
+constexpr int characterWidth = 14;
+
+// The width of the speed readout, green or blue at the speeds of these tests.
+int readoutWidth(const Screenshot& shot)
+{
+    const std::optional<sf::IntRect> readout =
+        shot.boundsOf(speedArea, [](sf::Color c) { return isGreen(c) || isBlue(c); });
+    return readout ? readout->width : 0;
+}
+
+// Pixels that differ anywhere but in the race clock.
+std::size_t differingOutsideTheClock(const Screenshot& a, const Screenshot& b)
+{
+    return differingPixels(a, b) - differingPixels(a, b, clockArea);
+}
+
+class NewRace : public RunningGame {
+protected:
+    void startAndRemember()
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        startPicture = freshFrame("start");
+        look.emplace();
+    }
+
+    void hold(KeySymbol key, std::chrono::milliseconds duration)
+    {
+        x11.keyDown(key);
+        std::this_thread::sleep_for(duration);
+        x11.keyUp(key);
+    }
+
+    // Whether the race clock begins with the text; nothing of the circuit is drawn near the clock.
+    bool clockBeginsWith(const Screenshot& shot, const std::string& prefix) const
+    {
+        return View(*look, shot, carStart).shows(prefix, tolvenkix::readoutCharacterSize, clockOrigin);
+    }
+
+    // R held down: the race starts again once, and looks as the game did at its start.
+    void expectOneNewRaceWhileRIsHeld()
+    {
+        x11.keyDown(XK_r);
+        const Screenshot restarted = freshFrame("new-race");
+        // Equal outside the clock: the car at rest at the start, the readouts, and the list's one start mark.
+        EXPECT_EQ(differingOutsideTheClock(*startPicture, restarted), 0u);
+        EXPECT_TRUE(clockBeginsWith(restarted, "00:00:")) << "the clock is not below one second";
+
+        // Past the keyboard's repeat delay, the clock still runs from that one press.
+        std::this_thread::sleep_for(1300ms);
+        const Screenshot stillHeld = freshFrame("r-still-held");
+        x11.keyUp(XK_r);
+        EXPECT_FALSE(clockBeginsWith(stillHeld, "00:00:")) << "held R started the race again";
+    }
+
+    void closeAndExpectNothingSaved()
+    {
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / tolvenkix::highScoreFileName))
+            << "an abandoned race was saved";
+    }
+
+    std::optional<Screenshot> startPicture;
+    std::optional<GameLook> look;
+};
+
+TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndRemember());
+    hold(XK_Up, 2500ms);
+    hold(XK_Left, 300ms);
+    const Screenshot driven = freshFrame("driven");
+    ASSERT_GT(differingOutsideTheClock(*startPicture, driven), 1000u) << "the car did not move";
+    ASSERT_TRUE(clockBeginsWith(driven, "00:0")) << "the clock is not where the test reads it";
+    ASSERT_FALSE(clockBeginsWith(driven, "00:00:"));
+
+    expectOneNewRaceWhileRIsHeld();
+    closeAndExpectNothingSaved();
+}
+
+TEST_F(NewRace, RGetsACarStuckInAWallOut)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndRemember());
+    // Turned to face the top wall at rest, then driven into it and left to come to rest there.
+    hold(XK_Right, 920ms);
+    hold(XK_Up, 2500ms);
+    std::this_thread::sleep_for(800ms);
+
+    // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses
+    // it, and each lights the circuit's red outline. Coasting may leave it creeping at a pixel a second.
+    const int restingWidth = readoutWidth(*startPicture);
+    for (const auto& [key, duration] : {std::pair{KeySymbol{XK_Up}, 3500ms}, std::pair{KeySymbol{XK_Down}, 2500ms}}) {
+        x11.keyDown(key);
+        std::this_thread::sleep_for(duration);
+        const Screenshot held = freshFrame("stuck-held");
+        x11.keyUp(key);
+        EXPECT_LE(readoutWidth(held), restingWidth + characterWidth * 3 / 2) << "key " << key << " moved the car";
+        EXPECT_GT(held.countPixels(held.whole(), isRed), 1000u) << "no outline";
+    }
+
+    expectOneNewRaceWhileRIsHeld();
+    closeAndExpectNothingSaved();
+}
+
+} // namespace

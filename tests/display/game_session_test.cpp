@@ -1,0 +1,188 @@
+// New races and the music switch on a real game, with real key presses on the test's own display.
+
+#include "game.hpp"
+
+#include "high_scores.hpp"
+#include "race_rules.hpp"
+
+#include "files.hpp"
+#include "x11_session.hpp"
+
+#include <SFML/System/Sleep.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tolvenkix::testing::KeySymbol;
+using tolvenkix::testing::readFile;
+using tolvenkix::testing::TestFolder;
+using tolvenkix::testing::X11Session;
+using Log = std::vector<tolvenkix::QuadrantMark>;
+
+constexpr float frame = 0.03f;
+const Log startLog = {{1, "00:00:000"}};
+// The lap route but its last mark; the car at the start is in quadrant 1, so the next frame completes the lap.
+const Log lapButItsLastMark = {{1, "00:00:000"}, {2, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
+
+class Session : public ::testing::Test {
+protected:
+    void SetUp() override { game.prepareRun(); }
+
+    // A key pressed and released; the events have reached the game's window once this returns.
+    void press(KeySymbol key)
+    {
+        keys.keyDown(key);
+        keys.keyUp(key);
+        sf::sleep(sf::milliseconds(150));
+    }
+
+    // A race that ends in the next frame's end screen, with these lap points.
+    void finishRace(std::vector<std::uint32_t> laps)
+    {
+        game.lapScores = std::move(laps);
+        game.runFrame(frame);
+        ASSERT_TRUE(game.scoresRecorded);
+    }
+
+    void expectFreshRace(const char* when)
+    {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(game.quadrantLog, startLog);
+        EXPECT_TRUE(game.lapScores.empty());
+        EXPECT_FALSE(game.lapComplete);
+        EXPECT_EQ(game.lapStartMs, 0u);
+        EXPECT_EQ(game.penaltyFactor, 1.0f);
+        EXPECT_TRUE(game.highScores.empty());
+        EXPECT_FALSE(game.scoresRecorded);
+        EXPECT_TRUE(game.isRacing());
+    }
+
+    TestFolder folder;
+    std::filesystem::path scores = folder.path() / tolvenkix::highScoreFileName;
+    Game game;
+    X11Session keys;
+};
+
+TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
+{
+    // A race run to its end and beyond: moved, turned, penalised, outlined, scored and recorded.
+    game.racecar.accelerate(5.0f);
+    game.racecar.steer(0.4f, 1.0f);
+    game.racecar.update(0.5f);
+    game.racecar.setRotation(33.0f);
+    game.penaltyFactor = 1.7f;
+    game.trackText.setOutlineThickness(6.0f);
+    game.lapStartMs = 81234;
+    game.lapComplete = true;
+    game.quadrantLog = {{1, "01:21:234"}, {2, "01:30:000"}};
+    game.runFrame(frame);
+    ASSERT_NO_FATAL_FAILURE(finishRace({61000, 70000, 65000}));
+    const std::string recorded = readFile(scores);
+    ASSERT_EQ(recorded, "70000\n");
+
+    // Neither the font nor the music can be loaded again.
+    std::filesystem::remove(folder.path() / "cascaydia.otf");
+    std::filesystem::remove(folder.path() / "background_music.wav");
+    press(XK_r);
+    game.runFrame(frame);
+
+    expectFreshRace("after R");
+    EXPECT_EQ(readFile(scores), recorded) << "the new race touched the file";
+    EXPECT_LT(game.raceClock.getElapsedTime(), sf::seconds(1));
+    EXPECT_EQ(game.trackText.getOutlineThickness(), 0.0f);
+    EXPECT_TRUE(game.overlayTexts.endGame.empty());
+    EXPECT_EQ(game.music.getStatus(), sf::Music::Playing);
+
+    // A game just started, after its first frame, is in the same state.
+    std::filesystem::create_symlink(tolvenkix::testing::assetsDirectory() / "cascaydia.otf", "cascaydia.otf");
+    std::filesystem::create_symlink(tolvenkix::testing::assetsDirectory() / "background_music.wav",
+                                    "background_music.wav");
+    Game fresh;
+    fresh.prepareRun();
+    fresh.runFrame(frame);
+    EXPECT_EQ(game.racecar.getX(), fresh.racecar.getX());
+    EXPECT_EQ(game.racecar.getY(), fresh.racecar.getY());
+    EXPECT_EQ(game.racecar.getRotation(), fresh.racecar.getRotation());
+    EXPECT_EQ(game.racecar.getDrawable().getRotation(), fresh.racecar.getDrawable().getRotation());
+    EXPECT_EQ(game.racecar.getSpeed(), fresh.racecar.getSpeed());
+    EXPECT_EQ(game.speedText.getString(), fresh.speedText.getString());
+    EXPECT_EQ(game.speedText.getCharacterSize(), fresh.speedText.getCharacterSize());
+    EXPECT_EQ(game.speedText.getFillColor(), fresh.speedText.getFillColor());
+    EXPECT_EQ(game.speedText.getPosition(), fresh.speedText.getPosition());
+    EXPECT_EQ(game.clockText.getPosition(), fresh.clockText.getPosition());
+    EXPECT_EQ(game.clockText.getString().substring(0, 6), "00:00:");
+    EXPECT_EQ(game.view.getCenter(), fresh.view.getCenter());
+    EXPECT_EQ(game.view.getSize(), fresh.view.getSize());
+    EXPECT_EQ(game.window.getView().getCenter(), fresh.window.getView().getCenter());
+    EXPECT_EQ(game.overlayTexts.savedTimes.size(), fresh.overlayTexts.savedTimes.size());
+}
+
+TEST_F(Session, ARaceScoredInTheFrameOfRIsRecordedBeforeTheNewRace)
+{
+    tolvenkix::testing::writeFile(scores, "900\n");
+    game.lapScores = {40000, 50000};
+    game.quadrantLog = lapButItsLastMark;
+    press(XK_r);
+    // The race progress scores the third lap, then the events start the new race.
+    game.runFrame(frame);
+
+    expectFreshRace("after the finishing frame");
+    const std::string saved = readFile(scores);
+    ASSERT_EQ(saved.size(), 10u) << saved;
+    EXPECT_GE(std::stoi(saved.substr(0, 5)), 99000) << saved;
+    EXPECT_EQ(saved.substr(5), "\n900\n");
+}
+
+TEST_F(Session, EnterStartsANewRaceOnlyOnceTheRaceIsOverAndTheNextRaceReadsTheFileAfresh)
+{
+    game.lapScores = {500};
+    const Log racing = {{1, "00:00:000"}, {2, "00:03:000"}, {1, "00:05:000"}};
+    game.quadrantLog = racing;
+    press(XK_Return);
+    game.runFrame(frame);
+    EXPECT_EQ(game.lapScores, (std::vector<std::uint32_t>{500}));
+    EXPECT_EQ(game.quadrantLog, racing);
+
+    ASSERT_NO_FATAL_FAILURE(finishRace({10000, 30000, 20000}));
+    EXPECT_EQ(readFile(scores), "30000\n");
+    // Another game finishes a race meanwhile.
+    tolvenkix::testing::writeFile(scores, "30000\n25000\n");
+    press(XK_Return);
+    game.runFrame(frame);
+    expectFreshRace("after Enter");
+
+    ASSERT_NO_FATAL_FAILURE(finishRace({15000, 27000, 5000}));
+    EXPECT_EQ(game.highScores, (std::vector<std::int32_t>{30000, 27000, 25000}));
+    EXPECT_EQ(readFile(scores), "30000\n27000\n25000\n");
+}
+
+TEST_F(Session, MSilencesTheMusicAndBringsItBackWhileTheStreamPlaysOn)
+{
+    ASSERT_FLOAT_EQ(game.music.getVolume(), 50.0f);
+    press(XK_m);
+    game.runFrame(frame);
+    EXPECT_FLOAT_EQ(game.music.getVolume(), 0.0f);
+    EXPECT_EQ(game.music.getStatus(), sf::Music::Playing);
+    const sf::Time mutedAt = game.music.getPlayingOffset();
+    sf::sleep(sf::milliseconds(400));
+    EXPECT_GT(game.music.getPlayingOffset(), mutedAt) << "the stream stopped while muted";
+
+    // A new race keeps the choice.
+    press(XK_r);
+    game.runFrame(frame);
+    EXPECT_FLOAT_EQ(game.music.getVolume(), 0.0f);
+
+    const sf::Time unmutedAt = game.music.getPlayingOffset();
+    press(XK_m);
+    game.runFrame(frame);
+    EXPECT_FLOAT_EQ(game.music.getVolume(), 50.0f);
+    EXPECT_EQ(game.music.getStatus(), sf::Music::Playing);
+    EXPECT_GE(game.music.getPlayingOffset(), unmutedAt) << "the music started over";
+}
+
+} // namespace
