@@ -4,7 +4,6 @@
 #include "race_rules.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 
 void Game::finishRace()
@@ -23,11 +22,7 @@ void Game::finishRace()
 
 void Game::loadHighScores()
 {
-    highScoreFileReadToEnd = true;
-    std::ifstream file(highScoreFile);
-    if (!file)
-        return;
-    const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(file);
+    const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(highScoreFile);
     highScores.insert(highScores.end(), reading.table.begin(), reading.table.end());
     highScoreFileReadToEnd = reading.readToEnd;
 }

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -147,6 +148,16 @@ HighScoreReading readHighScoreFile(std::istream& in)
         }
         reading.table.push_back(value);
     }
+}
+
+HighScoreReading readHighScoreFile(const std::string& path)
+{
+    std::ifstream file(path);
+    // A folder opens as a file here and then fails the first read, but it holds nothing to lose.
+    std::error_code unknown;
+    if (!file || std::filesystem::is_directory(path, unknown))
+        return {};
+    return readHighScoreFile(file);
 }
 
 std::vector<std::int32_t> readHighScores(std::istream& in)

@@ -24,6 +24,9 @@ struct HighScoreReading {
     bool readToEnd = true;
 };
 [[nodiscard]] HighScoreReading readHighScoreFile(std::istream& in);
+// The file at `path`; one that cannot be opened, or a folder, reads as an empty table with
+// nothing left unread.
+[[nodiscard]] HighScoreReading readHighScoreFile(const std::string& path);
 
 // One signed decimal per line, each ended by a line feed. False when any write failed.
 bool writeHighScoreLines(std::ostream& out, const std::vector<std::int32_t>& table);

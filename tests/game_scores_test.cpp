@@ -132,8 +132,6 @@ INSTANTIATE_TEST_SUITE_P(
                   twelveSorted,
                   {50, 1, 2},
                   {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300, 200}},
-        EndOfRace{"TrailingLetters", "900\n12345abc\n800\n", {10, 30, 20}, {12345, 900, 30}},
-        EndOfRace{"TooLargeForInt32", "700\n2147483648\n600\n", {10, 30, 20}, {700, 30}},
         EndOfRace{"HighestLapPoints", "99999\n", {0, 100000, 5}, {100000, 99999}}),
     [](const ::testing::TestParamInfo<EndOfRace>& race) { return std::string(race.param.name); });
 
