@@ -126,7 +126,6 @@ protected:
         const StandardErrorCapture errors;
         game.lapScores.assign(laps.begin(), laps.end());
         game.displayEndGame();
-        game.displayEndGame();
         return errors.text();
     }
 
