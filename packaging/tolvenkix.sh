@@ -3,10 +3,44 @@
 # directory and keeps high_scores.txt there, so the folder holds links to the installed assets.
 set -eu
 
+version='@PROJECT_VERSION@'
+
 fail() {
     printf 'tolvenkix: %s\n' "$*" >&2
     exit 1
 }
+
+usage() {
+    cat <<'EOF'
+Usage: tolvenkix [--help | --version]
+Race the car |:=:> three laps against the clock round a circuit drawn in text.
+
+Keys:
+  Up           accelerate; brake while rolling backwards
+  Down         brake; reverse from a standstill
+  Left, Right  steer
+  R            start a new race, at any moment
+  Enter or R   on the end screen: start a new race
+  M            music off and on
+Close the window to quit.
+
+The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
+~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt.
+The rules are in tolvenkix(6).
+EOF
+}
+
+# Answered before anything is looked up, so they work even in a broken installation.
+case ${1:-} in
+    --help)
+        usage
+        exit 0
+        ;;
+    --version)
+        printf 'tolvenkix %s\n' "$version"
+        exit 0
+        ;;
+esac
 
 # The prefix is found from this script's own place, following symlinks, so a moved prefix works.
 self=$0
@@ -19,8 +53,8 @@ while [ -L "$self" ]; do
 done
 prefix=$(CDPATH='' cd -- "$(dirname -- "$self")/.." 2>/dev/null && pwd -P) ||
     fail "cannot find the installation folder of $self"
-game=$prefix/lib/tolvenkix/tolvenkix
-assets=$prefix/share/tolvenkix
+game=$prefix/lib/games/tolvenkix/tolvenkix
+assets=$prefix/share/games/tolvenkix
 
 # XDG says a relative XDG_DATA_HOME is to be ignored, like an empty one.
 case ${XDG_DATA_HOME:-} in
@@ -51,12 +85,39 @@ for asset in cascaydia.otf background_music.wav; do
         fail "$link is in the way of the installed asset; move it away"
     fi
 done
+own_files=
+own_count=0
 for asset in cascaydia.otf background_music.wav; do
     link=$data/$asset
     if [ -L "$link" ] || [ ! -e "$link" ]; then
         ln -sfn -- "$assets/$asset" "$link" 2>/dev/null || fail "cannot link $link to $assets/$asset"
+    else
+        own_files=${own_files:+$own_files or }$link
+        own_count=$((own_count + 1))
     fi
 done
 
 cd -- "$data" 2>/dev/null || fail "cannot enter the data folder $data"
-exec "$game" "$@"
+[ "$own_count" -gt 0 ] || exec "$game" "$@"
+
+# The game's own message ("Failed to load font") does not tell the player that the file was theirs,
+# so here it runs as a child whose failure can be explained. A signal that ends the launcher ends the
+# game too; always as TERM, since a child started in the background ignores INT.
+"$game" "$@" &
+game_pid=$!
+trap 'kill -s TERM "$game_pid" 2>/dev/null || :' HUP INT TERM
+# A trapped signal interrupts wait; wait again until the game itself has ended and been reaped.
+# The shell's own note on a child ended by a signal ("Terminated") is not the player's business.
+while :; do
+    status=0
+    wait "$game_pid" 2>/dev/null || status=$?
+    kill -0 "$game_pid" 2>/dev/null || break
+done
+# The game ends with status 1 only when its font or music cannot be loaded.
+if [ "$status" -eq 1 ]; then
+    if [ "$own_count" -eq 1 ]; then
+        fail "the game could not load your own file $own_files; move it away to use the installed one"
+    fi
+    fail "the game could not load your own file $own_files; move them away to use the installed ones"
+fi
+exit "$status"

@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # Sets up, builds and starts the game. Scores are kept in run/high_scores.txt between races.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/script_setup.sh"
 
-"$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev
-cmake -S "$root" -B "$root/build/release" -DCMAKE_BUILD_TYPE=Release -DTOLVENKIX_BUILD_TESTS=OFF
-cmake --build "$root/build/release" --target tolvenkix -j "$(nproc)"
+install_packages build-essential cmake pkg-config libsfml-dev
+build "$root/build/release" Release tolvenkix
 
-# The game reads its font, music and scores from its working directory.
-mkdir -p "$root/run"
-for asset in cascaydia.otf background_music.wav; do
-    ln -sfn "$root/assets/$asset" "$root/run/$asset"
-done
+link_assets "$root/run"
 cd "$root/run"
 exec "$root/build/release/tolvenkix"

@@ -4,28 +4,25 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; build/fuzz, clang and a short libFuzzer run.
 # Ends with each tree's ctest summary and fails when any test failed.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/script_setup.sh"
 
-"$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev googletest libgtest-dev \
+install_packages build-essential cmake pkg-config libsfml-dev googletest libgtest-dev \
     libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils \
-    clang libclang-rt-dev
-cmake -S "$root" -B "$root/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$root/build/test" -j "$(nproc)"
-cmake -S "$root" -B "$root/build/asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOLVENKIX_SANITIZE=ON
-cmake --build "$root/build/asan" -j "$(nproc)"
-cmake -S "$root" -B "$root/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DTOLVENKIX_BUILD_TESTS=OFF -DTOLVENKIX_FUZZ=ON
-cmake --build "$root/build/fuzz" -j "$(nproc)" --target high_scores_fuzzer
+    clang libclang-rt-dev lintian devscripts appstream man-db bsdextrautils \
+    clang-format
+build "$root/build/test" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON
+build "$root/build/asan" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON
+build "$root/build/fuzz" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON high_scores_fuzzer
 
-logs=$(mktemp -d)
-trap 'rm -rf "$logs"' EXIT
+temporary_folder logs
 failed=0
 # run_suite TREE [VARIABLE=VALUE...]: the tree's ctest with that environment, its output kept.
 run_suite() {
     local tree=$1
     shift
     echo "=== ctest in build/$tree"
-    if ! (cd "$root/build/$tree" && env ALSOFT_DRIVERS=null "$@" ctest --output-on-failure -j "$(( $(nproc) * 2 ))") \
+    if ! (cd "$root/build/$tree" && env ALSOFT_DRIVERS=null "$@" ctest --output-on-failure \
+        -j "${CTEST_PARALLEL_LEVEL:-$(($(nproc) * 2))}") \
         2>&1 | tee "$logs/$tree"; then
         failed=1
     fi

@@ -1,5 +1,7 @@
 #include "x11_session.hpp"
 
+#include "processes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -7,34 +9,18 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <limits>
-#include <ostream>
-#include <sstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <thread>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <type_traits>
 
 namespace tolvenkix::testing {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds pollInterval(20);
-
-std::string readWholeFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+constexpr std::chrono::seconds closeRequestTimeout(10);
 
 // Windows can vanish between listing and asking about them; such errors must not end the test.
 int lastXError = 0;
@@ -44,10 +30,18 @@ int rememberXError(Display*, XErrorEvent* error)
     return 0;
 }
 
-// Xlib's types and ours are the same integers; the casts only silence -Wconversion's view of `long`.
-Window asWindow(WindowId window)
+// Our names are Xlib's types, spelled so that Xlib's header stays out of ours.
+static_assert(std::is_same_v<WindowId, Window>);
+static_assert(std::is_same_v<KeySymbol, KeySym>);
+
+// Empty for a window that is gone.
+std::optional<XWindowAttributes> attributesOf(Display* display, Window window)
 {
-    return static_cast<Window>(window);
+    XWindowAttributes attributes{};
+    lastXError = 0;
+    if (XGetWindowAttributes(display, window, &attributes) == 0 || lastXError != 0)
+        return std::nullopt;
+    return attributes;
 }
 
 // One colour channel of an X pixel, scaled to 0..255 whatever the visual's mask width.
@@ -63,324 +57,11 @@ sf::Uint8 channel(unsigned long pixel, unsigned long mask)
     return static_cast<sf::Uint8>(value * 255UL / maximum);
 }
 
-sf::IntRect clipped(const sf::IntRect& area, unsigned width, unsigned height)
-{
-    const int left = std::max(area.left, 0);
-    const int top = std::max(area.top, 0);
-    const int right = std::min(area.left + area.width, static_cast<int>(width));
-    const int bottom = std::min(area.top + area.height, static_cast<int>(height));
-    return {left, top, std::max(right - left, 0), std::max(bottom - top, 0)};
-}
-
-template <typename Visit> void forEachPixel(const sf::IntRect& area, Visit visit)
-{
-    for (int y = area.top; y < area.top + area.height; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            visit(x, y);
-}
-
-sf::Color pixelAt(const Screenshot& shot, int x, int y)
-{
-    return shot.pixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-}
-
-bool contains(const Screenshot& shot, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < static_cast<int>(shot.width()) && y < static_cast<int>(shot.height());
-}
-
-std::vector<int> litColumnProfile(const Screenshot& shot, const sf::IntRect& area)
-{
-    std::vector<int> profile(static_cast<std::size_t>(area.width), 0);
-    forEachPixel(area, [&](int x, int y) {
-        if (isLit(pixelAt(shot, x, y)))
-            ++profile[static_cast<std::size_t>(x - area.left)];
-    });
-    return profile;
-}
-
 } // namespace
 
-ExitStatus ExitStatus::exitedWith(int code)
+std::filesystem::path closeWindowProgram()
 {
-    return {true, code};
-}
-
-ExitStatus ExitStatus::killedBy(int signalNumber)
-{
-    return {false, signalNumber};
-}
-
-ExitStatus ExitStatus::fromWaitStatus(int waitStatus)
-{
-    if (WIFEXITED(waitStatus))
-        return exitedWith(WEXITSTATUS(waitStatus));
-    if (WIFSIGNALED(waitStatus))
-        return killedBy(WTERMSIG(waitStatus));
-    throw std::logic_error("a stopped child has not ended");
-}
-
-std::string ExitStatus::describe() const
-{
-    if (normalExit)
-        return "exited with status " + std::to_string(value);
-    return "killed by signal " + std::to_string(value) + " (" + ::strsignal(value) + ")";
-}
-
-void PrintTo(const ExitStatus& status, std::ostream* out)
-{
-    *out << status.describe();
-}
-
-std::ostream& operator<<(std::ostream& out, const ExitStatus& status)
-{
-    return out << status.describe();
-}
-
-GameProcess::GameProcess(const std::filesystem::path& workingFolder, const std::vector<std::string>& arguments,
-                         const std::filesystem::path& executable)
-    : stdoutFile(workingFolder / "tolvenkix-stdout.log"), stderrFile(workingFolder / "tolvenkix-stderr.log")
-{
-    // Everything the child needs is built before fork: after it, only async-signal-safe calls.
-    const std::string program = executable.string();
-    const std::string folder = workingFolder.string();
-    const std::string outPath = stdoutFile.string();
-    const std::string errPath = stderrFile.string();
-    std::vector<std::string> argumentStorage{program};
-    argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : argumentStorage)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    childPid = ::fork();
-    if (childPid < 0)
-        throw std::runtime_error(std::string("fork failed: ") + std::strerror(errno));
-    if (childPid == 0) {
-        const int input = ::open("/dev/null", O_RDONLY);
-        const int output = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int errors = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (input < 0 || output < 0 || errors < 0 || ::dup2(input, 0) < 0 || ::dup2(output, 1) < 0 ||
-            ::dup2(errors, 2) < 0 || ::chdir(folder.c_str()) != 0)
-            ::_exit(126);
-        ::execv(program.c_str(), argv.data());
-        ::_exit(127);
-    }
-}
-
-GameProcess::~GameProcess()
-{
-    if (childPid > 0 && !finalStatus) {
-        ::kill(childPid, SIGKILL);
-        int status = 0;
-        while (::waitpid(childPid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-}
-
-std::optional<ExitStatus> GameProcess::waitForExit(std::chrono::milliseconds timeout)
-{
-    const auto deadline = Clock::now() + timeout;
-    while (!finalStatus) {
-        int status = 0;
-        const pid_t reaped = ::waitpid(childPid, &status, WNOHANG);
-        if (reaped == childPid) {
-            finalStatus = ExitStatus::fromWaitStatus(status);
-            break;
-        }
-        if (reaped < 0 && errno != EINTR)
-            throw std::runtime_error(std::string("waitpid failed: ") + std::strerror(errno));
-        if (Clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return finalStatus;
-}
-
-bool GameProcess::isRunning()
-{
-    return !waitForExit(std::chrono::milliseconds(0)).has_value();
-}
-
-std::string GameProcess::stdoutText() const
-{
-    return readWholeFile(stdoutFile);
-}
-
-std::string GameProcess::stderrText() const
-{
-    return readWholeFile(stderrFile);
-}
-
-bool isBlack(sf::Color c)
-{
-    return c.r < 8 && c.g < 8 && c.b < 8;
-}
-
-bool isLit(sf::Color c)
-{
-    return std::max({c.r, c.g, c.b}) >= 64;
-}
-
-bool isBrightWhite(sf::Color c)
-{
-    return c.r >= 200 && c.g >= 200 && c.b >= 200;
-}
-
-bool isGreen(sf::Color c)
-{
-    return c.g >= 96 && c.r < 64 && c.b < 64;
-}
-
-bool isRed(sf::Color c)
-{
-    return c.r >= 96 && c.g < 64 && c.b < 64;
-}
-
-bool isYellow(sf::Color c)
-{
-    return c.r >= 96 && c.g >= 96 && c.b < 64;
-}
-
-bool isBlue(sf::Color c)
-{
-    return c.b >= 96 && c.r < 64 && c.g < 64;
-}
-
-Screenshot::Screenshot(sf::Image picture) : image(std::move(picture)) {}
-
-sf::IntRect Screenshot::whole() const
-{
-    return {0, 0, static_cast<int>(width()), static_cast<int>(height())};
-}
-
-std::size_t Screenshot::countPixels(const sf::IntRect& area, const PixelTest& test) const
-{
-    std::size_t count = 0;
-    forEachPixel(clipped(area, width(), height()), [&](int x, int y) {
-        if (test(pixelAt(*this, x, y)))
-            ++count;
-    });
-    return count;
-}
-
-std::optional<sf::IntRect> Screenshot::boundsOf(const sf::IntRect& area, const PixelTest& test) const
-{
-    int left = std::numeric_limits<int>::max();
-    int top = std::numeric_limits<int>::max();
-    int right = -1;
-    int bottom = -1;
-    forEachPixel(clipped(area, width(), height()), [&](int x, int y) {
-        if (!test(pixelAt(*this, x, y)))
-            return;
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x);
-        bottom = std::max(bottom, y);
-    });
-    if (right < 0)
-        return std::nullopt;
-    return sf::IntRect(left, top, right - left + 1, bottom - top + 1);
-}
-
-bool Screenshot::isAllBlack() const
-{
-    return countPixels(whole(), [](sf::Color c) { return !isBlack(c); }) == 0;
-}
-
-Screenshot Screenshot::cropped(const sf::IntRect& area) const
-{
-    const sf::IntRect inside = clipped(area, width(), height());
-    sf::Image part;
-    part.create(static_cast<unsigned>(inside.width), static_cast<unsigned>(inside.height));
-    part.copy(image, 0, 0, inside);
-    return Screenshot(std::move(part));
-}
-
-bool Screenshot::savePng(const std::filesystem::path& path) const
-{
-    return image.saveToFile(path.string());
-}
-
-std::size_t differingPixels(const Screenshot& a, const Screenshot& b, const sf::IntRect& area)
-{
-    return differingPixelsShifted(a, b, area, {0, 0});
-}
-
-std::size_t differingPixels(const Screenshot& a, const Screenshot& b)
-{
-    const sf::IntRect both(0, 0, static_cast<int>(std::max(a.width(), b.width())),
-                           static_cast<int>(std::max(a.height(), b.height())));
-    return differingPixels(a, b, both);
-}
-
-std::size_t differingPixelsShifted(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area,
-                                   sf::Vector2i offset)
-{
-    std::size_t count = 0;
-    forEachPixel(area, [&](int x, int y) {
-        const int movedX = x + offset.x;
-        const int movedY = y + offset.y;
-        if (!contains(original, x, y) || !contains(moved, movedX, movedY) ||
-            pixelAt(original, x, y) != pixelAt(moved, movedX, movedY))
-            ++count;
-    });
-    return count;
-}
-
-int horizontalShift(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area, int maxShift)
-{
-    const sf::IntRect inside =
-        clipped(area, std::min(original.width(), moved.width()), std::min(original.height(), moved.height()));
-    const std::vector<int> before = litColumnProfile(original, inside);
-    const std::vector<int> after = litColumnProfile(moved, inside);
-    const int columns = inside.width;
-    // At least half the area must overlap, or a shift could match on a sliver of empty columns.
-    maxShift = std::min(maxShift, columns / 2);
-
-    int bestShift = 0;
-    double bestCost = std::numeric_limits<double>::infinity();
-    for (int magnitude = 0; magnitude <= maxShift; ++magnitude) {
-        for (const int shift : {magnitude, -magnitude}) {
-            long long total = 0;
-            int overlap = 0;
-            for (int x = std::max(0, -shift); x < std::min(columns, columns - shift); ++x) {
-                total += std::abs(before[static_cast<std::size_t>(x)] - after[static_cast<std::size_t>(x + shift)]);
-                ++overlap;
-            }
-            const double cost = static_cast<double>(total) / static_cast<double>(overlap);
-            // Strictly better only, so ties go to the smaller shift.
-            if (cost < bestCost) {
-                bestCost = cost;
-                bestShift = shift;
-            }
-        }
-    }
-    return bestShift;
-}
-
-std::filesystem::path screenshotDirectory()
-{
-#ifdef TOLVENKIX_SCREENSHOT_DIR
-    const std::filesystem::path folder = TOLVENKIX_SCREENSHOT_DIR;
-#else
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvenkix-test-screenshots";
-#endif
-    std::filesystem::create_directories(folder);
-    return folder;
-}
-
-std::filesystem::path saveScreenshot(const Screenshot& shot, const std::string& name)
-{
-    std::string prefix;
-    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
-        prefix = std::string(test->test_suite_name()) + "." + test->name() + "-";
-        std::replace(prefix.begin(), prefix.end(), '/', '_');
-    }
-    const std::filesystem::path path = screenshotDirectory() / (prefix + name + ".png");
-    if (!shot.savePng(path))
-        throw std::runtime_error("cannot save " + path.string());
-    return path;
+    return TOLVENKIX_CLOSE_WINDOW;
 }
 
 X11Session::X11Session()
@@ -406,7 +87,8 @@ X11Session::~X11Session()
 {
     try {
         releaseAllArrowKeys();
-        for (const KeySymbol key : std::vector<KeySymbol>(heldKeys))
+        const std::vector<KeySymbol> stillHeld = heldKeys;
+        for (const KeySymbol key : stillHeld)
             keyUp(key);
     } catch (const std::exception&) {
         // A key without a keycode was never pressed either.
@@ -433,7 +115,7 @@ std::optional<std::string> X11Session::windowTitle(WindowId window)
 {
     XTextProperty property{};
     lastXError = 0;
-    if (XGetWMName(display, asWindow(window), &property) == 0 || lastXError != 0)
+    if (XGetWMName(display, window, &property) == 0 || lastXError != 0)
         return std::nullopt;
     // The title is ASCII, whose bytes are the same in every encoding X uses for WM_NAME.
     std::string title(reinterpret_cast<const char*>(property.value), property.nitems);
@@ -444,36 +126,32 @@ std::optional<std::string> X11Session::windowTitle(WindowId window)
 
 std::optional<sf::Vector2u> X11Session::windowSize(WindowId window)
 {
-    XWindowAttributes attributes{};
-    lastXError = 0;
-    if (XGetWindowAttributes(display, asWindow(window), &attributes) == 0 || lastXError != 0)
+    const std::optional<XWindowAttributes> attributes = attributesOf(display, window);
+    if (!attributes)
         return std::nullopt;
-    return sf::Vector2u(static_cast<unsigned>(attributes.width), static_cast<unsigned>(attributes.height));
+    return sf::Vector2u(static_cast<unsigned>(attributes->width), static_cast<unsigned>(attributes->height));
 }
 
 bool X11Session::isViewable(WindowId window)
 {
-    XWindowAttributes attributes{};
-    lastXError = 0;
-    return XGetWindowAttributes(display, asWindow(window), &attributes) != 0 && lastXError == 0 &&
-           attributes.map_state == IsViewable;
+    const std::optional<XWindowAttributes> attributes = attributesOf(display, window);
+    return attributes && attributes->map_state == IsViewable;
 }
 
 bool X11Session::isWhollyOnScreen(WindowId window)
 {
-    XWindowAttributes attributes{};
-    lastXError = 0;
-    if (XGetWindowAttributes(display, asWindow(window), &attributes) == 0 || lastXError != 0)
+    const std::optional<XWindowAttributes> attributes = attributesOf(display, window);
+    if (!attributes)
         return false;
     const int screenWidth = DisplayWidth(display, DefaultScreen(display));
     const int screenHeight = DisplayHeight(display, DefaultScreen(display));
-    return attributes.x >= 0 && attributes.y >= 0 && attributes.x + attributes.width <= screenWidth &&
-           attributes.y + attributes.height <= screenHeight;
+    return attributes->x >= 0 && attributes->y >= 0 && attributes->x + attributes->width <= screenWidth &&
+           attributes->y + attributes->height <= screenHeight;
 }
 
 void X11Session::moveWindow(WindowId window, int x, int y)
 {
-    XMoveWindow(display, asWindow(window), x, y);
+    XMoveWindow(display, window, x, y);
     XSync(display, False);
 }
 
@@ -505,7 +183,7 @@ std::optional<Screenshot> X11Session::capture(WindowId window)
     if (!size || !isViewable(window) || !isWhollyOnScreen(window))
         return std::nullopt;
     lastXError = 0;
-    XImage* raw = XGetImage(display, asWindow(window), 0, 0, size->x, size->y, AllPlanes, ZPixmap);
+    XImage* raw = XGetImage(display, window, 0, 0, size->x, size->y, AllPlanes, ZPixmap);
     if (raw == nullptr || lastXError != 0) {
         if (raw != nullptr)
             XDestroyImage(raw);
@@ -551,7 +229,7 @@ std::optional<Screenshot> X11Session::waitForFreshFrame(WindowId window, std::ch
 
 unsigned char X11Session::keycodeOf(KeySymbol key)
 {
-    const KeyCode code = XKeysymToKeycode(display, static_cast<KeySym>(key));
+    const KeyCode code = XKeysymToKeycode(display, key);
     if (code == 0)
         throw std::runtime_error("the display's keyboard has no key for keysym " + std::to_string(key));
     return code;
@@ -580,15 +258,10 @@ void X11Session::releaseAllArrowKeys()
 
 void X11Session::requestClose(WindowId window)
 {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = asWindow(window);
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, asWindow(window), False, NoEventMask, &event);
-    XSync(display, False);
+    const CommandResult sent = runCommand(closeWindowProgram(), {"--id", std::to_string(window)}, closeRequestTimeout);
+    if (sent.status != ExitStatus::exitedWith(0))
+        ADD_FAILURE() << "no close request was sent to window " << window << ": "
+                      << (sent.status ? sent.status->describe() : "still running") << "; " << sent.output;
 }
 
 } // namespace tolvenkix::testing

@@ -1,5 +1,6 @@
 // The benchmark's reference program: the game's opening picture, the same pause after each frame
 // and the same music, and nothing else. With --whole it also draws the clock and the quadrant list.
+#include "media.hpp"
 #include "minimal_scene.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
     tolvenkix::bench::openGameWindow(window, "TOLVENKIX minimal frame");
     tolvenkix::bench::MinimalScene scene(argc == 2 && std::strcmp(argv[1], "--whole") == 0);
     if (!scene.load()) {
-        std::fputs("minimal_frame: run it where cascaydia.otf and background_music.wav are\n", stderr);
+        std::fprintf(stderr, "minimal_frame: run it where %s and %s are\n", tolvenkix::fontFile, tolvenkix::musicFile);
         return 1;
     }
     const sf::Time framePause = sf::microseconds(30000);

@@ -2,6 +2,10 @@
 // The floor of a frame's cost: the game's opening picture (the track text, the car glyph and one
 // readout, seen by the game's camera at the start) with nothing else done per frame. The whole
 // picture adds what else the game shows at the start: the running clock and the quadrant list.
+#include "driving.hpp"
+#include "media.hpp"
+#include "overlays.hpp"
+#include "screen_layout.hpp"
 #include "track_map.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -18,11 +22,15 @@
 
 namespace tolvenkix::bench {
 
+// Where the game puts the car at the start, which the camera follows; the game keeps these to itself.
+inline constexpr float carStartX = 1000.0f;
+inline constexpr float carStartY = 80.0f;
+
 // The game's window: same size, style and context.
 inline void openGameWindow(sf::RenderWindow& window, const char* title)
 {
-    window.create(sf::VideoMode(1000, 800, 32), title, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close,
-                  sf::ContextSettings(0, 0, 0, 1, 1));
+    window.create(sf::VideoMode(static_cast<unsigned>(viewWidth), static_cast<unsigned>(viewHeight), 32), title,
+                  sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, sf::ContextSettings(0, 0, 0, 1, 1));
 }
 
 class MinimalScene {
@@ -32,7 +40,7 @@ public:
     // Reads the font and the music from the working directory, as the game does.
     bool load()
     {
-        if (!font.loadFromFile("cascaydia.otf") || !music.openFromFile("background_music.wav"))
+        if (!font.loadFromFile(fontFile) || !music.openFromFile(musicFile))
             return false;
         music.setVolume(50.0f);
         music.setLoop(true);
@@ -40,30 +48,32 @@ public:
 
         track.setString(trackPicture());
         track.setFont(font);
-        track.setCharacterSize(24);
+        track.setCharacterSize(readoutCharacterSize);
         track.setFillColor(sf::Color::White);
         car.setString("|:=:>");
         car.setFont(font);
         car.setCharacterSize(12);
         car.setFillColor(sf::Color::White);
-        car.setPosition(1000.0f, 80.0f);
+        car.setPosition(carStartX, carStartY);
         car.setRotation(180.0f);
-        readout.setString("0 km/h");
+        const SpeedReadout atRest = speedReadout(0.0f);
+        readout.setString(atRest.text);
         readout.setFont(font);
-        readout.setCharacterSize(24);
-        readout.setFillColor(sf::Color::Green);
-        readout.setPosition(1000.0f - 475.0f, 80.0f + 350.0f);
+        readout.setCharacterSize(atRest.characterSize);
+        readout.setFillColor(atRest.color);
+        readout.setPosition(carStartX + leftColumnOffsetX, carStartY + speedReadoutOffsetY);
         clock.setFont(font);
-        clock.setCharacterSize(24);
+        clock.setCharacterSize(readoutCharacterSize);
         clock.setFillColor(sf::Color::White);
-        clock.setPosition(1000.0f - 80.0f, 80.0f - 350.0f);
-        quadrants.setString("Quadrant 1: 00:00:000");
+        clock.setPosition(carStartX + clockReadoutOffsetX, carStartY + clockReadoutOffsetY);
+        const OverlayLine firstMark = savedTimesLines({}, {{1, "00:00:000"}}, {carStartX, carStartY}).front();
+        quadrants.setString(firstMark.text);
         quadrants.setFont(font);
-        quadrants.setCharacterSize(18);
+        quadrants.setCharacterSize(savedTimesCharacterSize);
         quadrants.setFillColor(sf::Color::White);
-        quadrants.setPosition(1000.0f - 475.0f, 80.0f - 300.0f + 10.0f);
-        view.reset(sf::FloatRect(0.0f, 0.0f, 1000.0f, 800.0f));
-        view.setCenter(1000.0f, 80.0f);
+        quadrants.setPosition(firstMark.position);
+        view.reset(sf::FloatRect(0.0f, 0.0f, static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
+        view.setCenter(carStartX, carStartY);
         return true;
     }
 

@@ -3,24 +3,23 @@
 # (tools/bench/frame_profile.cpp), and the cost of single sf::Text operations (text_costs.cpp).
 # Counts are repeatable, unlike times. Usage: tools/bench/profile.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../lib/script_setup.sh"
 build=${1:-$root/build/profile}
 
-"$root/tools/install_packages.sh" build-essential cmake pkg-config libsfml-dev libx11-dev libxtst-dev \
-    xvfb xauth valgrind
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DTOLVENKIX_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target tolvenkix_bench_frames tolvenkix_bench_text -j "$(nproc)" >/dev/null
+install_packages build-essential cmake pkg-config libsfml-dev libx11-dev libxtst-dev xvfb xauth valgrind
+build "$build" Release -DCMAKE_CXX_FLAGS=-g tolvenkix_bench_frames tolvenkix_bench_text
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-for asset in cascaydia.otf background_music.wav; do
-    ln -s "$root/assets/$asset" "$work/$asset"
-done
+temporary_folder work
+link_assets "$work"
 cd "$work"
 
+# callgrind NAME COMMAND...: in a subshell of its own, whose display ends with it.
 callgrind() {
-    "$root/tests/with_display.sh" valgrind --tool=callgrind --collect-atstart=no \
-        --callgrind-out-file="$work/$1.out" "${@:2}" >"$work/$1.log" 2>&1
+    (
+        use_private_display
+        valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$work/$1.out" "${@:2}" \
+            >"$work/$1.log" 2>&1
+    )
 }
 
 echo "instructions per frame, this thread only, after 30 frames of warm-up"

@@ -1,0 +1,209 @@
+// Black-box tests of the built game: a real process on a private Xvfb display, real keys through XTEST,
+// and what it shows read back from the window.
+
+#include "running_game.hpp"
+
+#include "high_scores.hpp"
+#include "media.hpp"
+#include "screen_layout.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace tolvenkix::testing;
+
+// Window areas of the start picture; the camera keeps the car at the window point (500,400).
+const sf::IntRect topWallRow(0, 320, 1000, 30);
+// Between the wall rows above and below the car.
+const sf::IntRect carBox(440, 360, 120, 85);
+const sf::IntRect carGlyphStart(455, 375, 50, 30);
+const sf::IntRect speedReadoutArea(15, 740, 220, 55);
+const sf::IntRect clockArea(400, 40, 200, 50);
+const sf::IntRect savedTimesFirstLine(15, 100, 320, 35);
+// Track and title lettering below the car, clear of every readout.
+const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
+
+void writeTextFile(const std::filesystem::path& path)
+{
+    writeFile(path, "this is plain text, not media\n");
+}
+
+bool highScoresExist(const TestFolder& folder)
+{
+    return std::filesystem::exists(folder.path() / tolvenkix::highScoreFileName);
+}
+
+void linkAsset(const std::filesystem::path& folder, const char* name)
+{
+    std::filesystem::create_symlink(assetsDirectory() / name, folder / name);
+}
+
+struct StartFailure {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> prepareFolder;
+    const char* expectedStderr;
+};
+
+void PrintTo(const StartFailure& failure, std::ostream* out)
+{
+    *out << failure.name;
+}
+
+class MissingOrBrokenAssets : public ::testing::TestWithParam<StartFailure> {};
+
+// The game must print exactly one line and end with status 1; the window it opened goes with it.
+TEST_P(MissingOrBrokenAssets, PrintOneLineAndExitWithStatusOne)
+{
+    const TestFolder folder(false);
+    GetParam().prepareFolder(folder.path());
+    GameProcess game(folder.path());
+    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(1));
+    EXPECT_EQ(game.stderrText(), GetParam().expectedStderr);
+    EXPECT_EQ(game.stdoutText(), "");
+    EXPECT_FALSE(highScoresExist(folder));
+}
+
+const char* const fontFailure = "Failed to load font\n";
+const char* const musicFailure = "Failed to load background music\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Executable, MissingOrBrokenAssets,
+    ::testing::Values(
+        // With neither file, the music is never tried.
+        StartFailure{"NoAssets", [](const std::filesystem::path&) {}, fontFailure},
+        StartFailure{"FontButNoMusic",
+                     [](const std::filesystem::path& folder) { linkAsset(folder, tolvenkix::fontFile); }, musicFailure},
+        StartFailure{"TextFileAsFont",
+                     [](const std::filesystem::path& folder) {
+                         writeTextFile(folder / tolvenkix::fontFile);
+                         linkAsset(folder, tolvenkix::musicFile);
+                     },
+                     fontFailure},
+        StartFailure{"TextFileAsMusic",
+                     [](const std::filesystem::path& folder) {
+                         linkAsset(folder, tolvenkix::fontFile);
+                         writeTextFile(folder / tolvenkix::musicFile);
+                     },
+                     musicFailure}),
+    [](const ::testing::TestParamInfo<StartFailure>& failure) { return std::string(failure.param.name); });
+
+class RunningExecutable : public RunningGame {
+protected:
+    void holdKey(KeySymbol key, std::chrono::milliseconds duration)
+    {
+        x11.keyDown(key);
+        std::this_thread::sleep_for(duration);
+    }
+
+    // Closes the window as a user does: a clean exit, and an unfinished race saves nothing.
+    void closeAndExpectCleanExit()
+    {
+        ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+        EXPECT_FALSE(highScoresExist(folder));
+    }
+};
+
+TEST_F(RunningExecutable, StartsWithTrackCarAndReadoutsAndIgnoresArguments)
+{
+    ASSERT_NO_FATAL_FAILURE(start({"--fullscreen", "-x", "nonsense", "42"}));
+    EXPECT_EQ(x11.windowSize(window),
+              sf::Vector2u(static_cast<unsigned>(tolvenkix::viewWidth), static_cast<unsigned>(tolvenkix::viewHeight)));
+    const Screenshot shot = freshFrame("start");
+
+    // The top straight's outer wall crosses the whole window above the car.
+    const std::optional<sf::IntRect> wall = shot.boundsOf(topWallRow, isBrightWhite);
+    ASSERT_TRUE(wall.has_value());
+    EXPECT_GE(wall->width, 950);
+    EXPECT_GE(shot.countPixels(topWallRow, isBrightWhite), 500u);
+
+    // The glyph is drawn from the car's point turned 180 degrees, so it lies just left of and above the centre.
+    const std::optional<sf::IntRect> car = shot.boundsOf(carBox, isLit);
+    ASSERT_TRUE(car.has_value()) << "no car near the window centre";
+    EXPECT_LE(car->left + car->width, 503);
+    EXPECT_LE(car->top + car->height, 403);
+    EXPECT_GE(car->left, 450);
+    EXPECT_GE(car->top, 370);
+
+    const std::optional<sf::IntRect> speed = shot.boundsOf(speedReadoutArea, isGreen);
+    ASSERT_TRUE(speed.has_value()) << "no green speed readout";
+    EXPECT_NEAR(speed->left, 27, 5);
+    EXPECT_GT(shot.countPixels(clockArea, isBrightWhite), 50u) << "no white race clock";
+    const std::optional<sf::IntRect> savedTimes = shot.boundsOf(savedTimesFirstLine, isBrightWhite);
+    ASSERT_TRUE(savedTimes.has_value()) << "no saved-times line";
+    EXPECT_NEAR(savedTimes->left, 27, 5);
+    // "Quadrant 1: 00:00:000" is 21 characters, about 11 pixels each.
+    EXPECT_GE(savedTimes->width, 180);
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F(RunningExecutable, HoldingUpDrivesLeftAlongTheTopStraightAndRaisesTheSpeedReadout)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot atRest = freshFrame("at-rest");
+    holdKey(XK_Up, 3000ms);
+    const Screenshot driving = freshFrame("after-3s-of-up");
+    x11.keyUp(XK_Up);
+
+    // The car drives left, so the world below it slides right while the car stays centred.
+    EXPECT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 30);
+    EXPECT_GT(driving.countPixels(carGlyphStart, isLit), 0u);
+    EXPECT_GT(driving.countPixels(topWallRow, isLit), 500u) << "the car left the straight";
+
+    // A number with more digits: the readout grows by at least one character, and is still green.
+    const std::optional<sf::IntRect> before = atRest.boundsOf(speedReadoutArea, isGreen);
+    const std::optional<sf::IntRect> after = driving.boundsOf(speedReadoutArea, isGreen);
+    ASSERT_TRUE(before.has_value() && after.has_value());
+    EXPECT_GE(after->width, before->width + 8);
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F(RunningExecutable, HoldingLeftAtRestTurnsOnlyTheCar)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot atRest = freshFrame("at-rest");
+    holdKey(XK_Left, 1000ms);
+    // Released before the capture, so a slow frame cannot stretch the turn.
+    x11.keyUp(XK_Left);
+    const Screenshot turned = freshFrame("after-1s-of-left");
+
+    EXPECT_GT(differingPixels(atRest, turned, carBox), 20u);
+    // Facing left, a left turn points the nose down the screen.
+    const std::optional<sf::IntRect> car = turned.boundsOf(carBox, isLit);
+    ASSERT_TRUE(car.has_value());
+    EXPECT_GE(car->top + car->height, 420);
+
+    // A car at rest does not move: everything but the car and the clock is as it was.
+    EXPECT_EQ(differingPixels(atRest, turned, {0, 100, 1000, 240}), 0u);
+    EXPECT_EQ(differingPixels(atRest, turned, {0, 460, 1000, 340}), 0u);
+
+    closeAndExpectCleanExit();
+}
+
+TEST_F(RunningExecutable, ClosingWhileDrivingEndsCleanlyAndSavesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot atRest = freshFrame("at-rest");
+    holdKey(XK_Up, 1000ms);
+    const Screenshot driving = freshFrame("driving-at-close");
+    ASSERT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 1) << "not moving";
+
+    closeAndExpectCleanExit();
+}
+
+} // namespace

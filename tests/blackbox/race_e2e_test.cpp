@@ -1,0 +1,166 @@
+// A whole race through the built game: three laps driven with nothing but key presses through XTEST,
+// steered by what the window shows (see race_driver.hpp), then the end screen, the saved table and the
+// close are checked.
+
+#include "race_driver.hpp"
+#include "running_game.hpp"
+#include "screen_reading.hpp"
+
+#include "high_scores.hpp"
+#include "overlays.hpp"
+#include "race_rules.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <initializer_list>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace tolvenkix::testing;
+
+class RaceEndToEnd : public RunningGame {
+protected:
+    void startRace()
+    {
+        ASSERT_NO_FATAL_FAILURE(start());
+        look.emplace();
+        driver.emplace(x11, window, *look);
+    }
+
+    // Drives the whole race and returns the best lap as the list showed the laps' points.
+    View driveRace()
+    {
+        const auto started = std::chrono::steady_clock::now();
+        View finish = driver->driveRace();
+        const auto seconds =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+        std::cout << "race driven in " << seconds.count() << " s, lap points";
+        for (const long points : driver->lapPoints())
+            std::cout << " " << points;
+        std::cout << std::endl;
+        saveScreenshot(finish.screenshot(), "end-screen");
+        return finish;
+    }
+
+    // Lap points never exceed maxLapPoints, so they fit the table's entries.
+    [[nodiscard]] std::int32_t bestLapOfTheList() const
+    {
+        const std::vector<long>& laps = driver->lapPoints();
+        return static_cast<std::int32_t>(*std::max_element(laps.begin(), laps.end()));
+    }
+
+    // The end screen in place of the clock: the best lap, then exactly the given table, highest first.
+    void expectEndScreen(const View& finish, const ScoreTable& table)
+    {
+        EXPECT_GE(driver->clockPixelsDuringRace(), 100u) << "no race clock was seen during the race";
+        EXPECT_LE(finish.overlayPixels(clockArea), 3u) << "the race clock is still drawn";
+
+        const std::int32_t best = bestLapOfTheList();
+        EXPECT_EQ(finish.numberAfter("Best Lap: ", tolvenkix::endGameCharacterSize, endScreenOrigin), best);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const int line = static_cast<int>(i) + 1;
+            const std::string prefix = "High Score #" + std::to_string(line) + ": ";
+            EXPECT_EQ(finish.numberAfter(prefix, tolvenkix::endGameCharacterSize,
+                                         endScreenOrigin + sf::Vector2i(0, line * lineSpacing)),
+                      table[i])
+                << "on line " << line + 1 << " of the end screen";
+        }
+        EXPECT_TRUE(finish.isBlankLine(endScreenOrigin, static_cast<int>(table.size()) + 1, endScreenLineWidth,
+                                       endScreenLineHeight))
+            << "the end screen has more lines than the table";
+    }
+
+    // Nothing on screen changes any more, whichever arrow key is held.
+    void expectArrowKeysToChangeNothing(const View& finish)
+    {
+        x11.keyDown(XK_Up);
+        std::this_thread::sleep_for(300ms);
+        const std::optional<Screenshot> first = x11.capture(window);
+        std::this_thread::sleep_for(1s);
+        const std::optional<Screenshot> second = x11.capture(window);
+        x11.keyUp(XK_Up);
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(differingPixels(*first, *second), 0u) << "Up held changed the picture";
+        EXPECT_EQ(differingPixels(finish.screenshot(), *second), 0u) << "Up held changed the end screen";
+        for (const KeySymbol key : std::initializer_list<KeySymbol>{XK_Down, XK_Left, XK_Right}) {
+            x11.keyDown(key);
+            std::this_thread::sleep_for(1s);
+            const std::optional<Screenshot> held = x11.capture(window);
+            x11.keyUp(key);
+            ASSERT_TRUE(held);
+            EXPECT_EQ(differingPixels(finish.screenshot(), *held), 0u)
+                << "holding key " << key << " changed the end screen";
+        }
+    }
+
+    [[nodiscard]] fs::path scoresPath() const { return folder.path() / tolvenkix::highScoreFileName; }
+
+    std::optional<GameLook> look;
+    std::optional<RaceDriver> driver;
+};
+
+TEST_F(RaceEndToEnd, ThreeLapsEndWithTheBestLapShownAndSavedAsTheOnlyEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(startRace());
+    const View finish = driveRace();
+    const std::int32_t best = bestLapOfTheList();
+    expectEndScreen(finish, {best});
+
+    const std::string saved = readFile(scoresPath());
+    const std::optional<ScoreTable> table = tableFromText(saved);
+    ASSERT_TRUE(table.has_value()) << "not one whole number per line: \"" << saved << "\"";
+    ASSERT_EQ(table->size(), 1u) << saved;
+    EXPECT_GE(table->front(), 1);
+    EXPECT_LE(table->front(), static_cast<std::int32_t>(tolvenkix::maxLapPoints));
+    EXPECT_EQ(table->front(), best);
+
+    expectArrowKeysToChangeNothing(finish);
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+    EXPECT_EQ(readFile(scoresPath()), saved) << "closing the window changed the table";
+}
+
+TEST_F(RaceEndToEnd, AFullTableLosesItsLowestEntryToTheNewBestLap)
+{
+    const ScoreTable previous = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    writeFile(scoresPath(), tableText(previous));
+    ASSERT_NO_FATAL_FAILURE(startRace());
+    const View finish = driveRace();
+    const std::int32_t best = bestLapOfTheList();
+    ASSERT_GT(best, previous.front()) << "the best lap does not rank first";
+    const ScoreTable expected = {best, 10, 9, 8, 7, 6, 5, 4, 3, 2};
+    expectEndScreen(finish, expected);
+
+    const std::string saved = readFile(scoresPath());
+    EXPECT_EQ(tableFromText(saved), expected) << "saved: \"" << saved << "\"";
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+    EXPECT_EQ(readFile(scoresPath()), saved) << "closing the window changed the table";
+}
+
+TEST_F(RaceEndToEnd, AFolderInPlaceOfTheTableStillLetsTheRaceEnd)
+{
+    fs::create_directory(scoresPath());
+    writeFile(scoresPath() / "inside.txt", "kept\n");
+    ASSERT_NO_FATAL_FAILURE(startRace());
+    const View finish = driveRace();
+    // The race's best lap is still offered to the table the game keeps while it runs.
+    expectEndScreen(finish, {bestLapOfTheList()});
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+    EXPECT_TRUE(fs::is_directory(scoresPath()));
+    EXPECT_EQ(readFile(scoresPath() / "inside.txt"), "kept\n");
+}
+
+} // namespace

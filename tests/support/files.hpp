@@ -1,0 +1,63 @@
+#pragma once
+
+// Files for tests, without a display:
+//   TemporaryFolder            a fresh folder that is removed, with all it holds, when the object goes
+//   TestFolder                 a temporary folder that is also the working directory meanwhile, where the
+//                              game finds its font and music linked in unless asked not to
+//   assetsDirectory()          the repository's assets; linkAssets(folder) links the game's two in
+//   readFile / writeFile       a whole file as bytes; a file that cannot be read reads as ""
+//   namesIn(folder)            the names a folder holds
+//   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tolvenkix::testing {
+
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return folder; }
+
+private:
+    std::filesystem::path folder;
+};
+
+class TestFolder {
+public:
+    explicit TestFolder(bool withAssets = true);
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return folder.path(); }
+
+private:
+    std::filesystem::path previousWorkingDirectory;
+    TemporaryFolder folder;
+};
+
+[[nodiscard]] std::filesystem::path assetsDirectory();
+void linkAssets(const std::filesystem::path& folder);
+
+[[nodiscard]] std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+[[nodiscard]] std::set<std::string> namesIn(const std::filesystem::path& folder);
+
+using ScoreTable = std::vector<std::int32_t>;
+
+// Each entry in decimal, ended by a line feed.
+[[nodiscard]] std::string tableText(const ScoreTable& table);
+// The table back from such text, read strictly: empty when any line is other than one to nine digits
+// ended by a line feed (a sign, white space, a letter, a blank line, no final line feed).
+[[nodiscard]] std::optional<ScoreTable> tableFromText(const std::string& text);
+
+} // namespace tolvenkix::testing

@@ -1,0 +1,61 @@
+#pragma once
+
+// The built game, run as a player runs it:
+//   gameExecutable(), GameProcess   the game as a child process, by default the one this tree built
+//   gameWindowTitle, the timeouts   named here once, for every test that starts the game
+//   RunningGame                     a fixture: a test folder with the assets, a display session, and
+//                                   start() / freshFrame() / closeAndExpectExit() around the checks
+// A new black-box test derives from RunningGame (or uses GameProcess for a game that must not start)
+// and holds only its checks.
+
+#include "files.hpp"
+#include "processes.hpp"
+#include "screenshots.hpp"
+#include "x11_session.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvenkix::testing {
+
+// The title the game's window carries.
+inline constexpr const char* gameWindowTitle = "TOLVENKIX";
+
+// Generous, as the first start of Mesa on a loaded machine takes seconds; a test never waits
+// the full time unless it fails.
+inline constexpr std::chrono::seconds windowTimeout{30};
+inline constexpr std::chrono::seconds exitTimeout{15};
+inline constexpr std::chrono::seconds frameTimeout{10};
+
+[[nodiscard]] std::filesystem::path gameExecutable();
+
+class GameProcess : public ChildProcess {
+public:
+    explicit GameProcess(const std::filesystem::path& workingFolder, const std::vector<std::string>& arguments = {},
+                         const std::filesystem::path& executable = gameExecutable())
+        : ChildProcess(workingFolder, executable, arguments)
+    {
+    }
+};
+
+class RunningGame : public ::testing::Test {
+protected:
+    // Starts the game in the test folder and waits for its drawn window; a fatal failure when none comes.
+    void start(const std::vector<std::string>& arguments = {});
+    // A frame drawn after this call, saved under the name; throws when the game draws none.
+    Screenshot freshFrame(const std::string& name);
+    // Closes the window as a user does; the process must end with that status and take its window along.
+    void closeAndExpectExit(ExitStatus expected = ExitStatus::exitedWith(0));
+
+    TestFolder folder;
+    X11Session x11;
+    std::optional<GameProcess> game;
+    WindowId window = 0;
+};
+
+} // namespace tolvenkix::testing
