@@ -84,4 +84,6 @@ public:
     bool scoresRecorded;
     // Added after the rest so as to keep their order: the overlays' texts, reused by each frame.
     tolvenkix::OverlayTexts overlayTexts;
+    // False when loadHighScores left something unread in the file, which is then kept before it is replaced.
+    bool highScoreFileReadToEnd = true;
 };

@@ -4,13 +4,16 @@
 #include "race_rules.hpp"
 
 #include <algorithm>
-#include <fstream>
+#include <iostream>
 
 void Game::finishRace()
 {
     if (lapScores.empty())
         return;
     scoresRecorded = true;
+    // Held from the reading to the writing, so a game that ends its race in the same folder at the
+    // same moment reads what this one wrote.
+    const tolvenkix::HighScoreLock lock(highScoreFile);
     loadHighScores();
     std::sort(lapScores.begin(), lapScores.end());
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
@@ -19,15 +22,13 @@ void Game::finishRace()
 
 void Game::loadHighScores()
 {
-    std::ifstream file(highScoreFile);
-    if (!file)
-        return;
-    const std::vector<std::int32_t> entries = tolvenkix::readHighScores(file);
-    highScores.insert(highScores.end(), entries.begin(), entries.end());
+    const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(highScoreFile);
+    highScores.insert(highScores.end(), reading.table.begin(), reading.table.end());
+    highScoreFileReadToEnd = reading.readToEnd;
 }
 
 void Game::writeHighScores()
 {
-    // Failures are silent: the end screen still shows the table.
-    tolvenkix::saveHighScores(highScoreFile, highScores);
+    // A failed save is told to the player; the end screen still shows the table.
+    tolvenkix::storeHighScores(highScoreFile, highScores, !highScoreFileReadToEnd, std::cerr);
 }

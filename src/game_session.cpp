@@ -37,6 +37,7 @@ void Game::startNewRace()
     penaltyFactor = 1.0f;
     // The next race's update reads the file afresh: another game may have written it meanwhile.
     highScores.clear();
+    highScoreFileReadToEnd = true;
     scoresRecorded = false;
 
     trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);

@@ -32,7 +32,10 @@ run_suite test
 # Any sanitizer report ends the process with an error. Leak checks stay on; the suppressions file
 # is for driver libraries only. LP_NUM_THREADS=0: llvmpipe then rasterizes in the calling thread,
 # as LeakSanitizer can crash when its check at exit meets driver threads still ending.
-run_suite asan ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1 \
+# intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block that malloc placed 16 bytes
+# into a page for glibc's own layout, reads a size from the chunk before it and crashes scanning it;
+# the blocks stay reachable through the thread's DTV, which the static TLS scan covers.
+run_suite asan ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0 \
     LSAN_OPTIONS="suppressions=$root/cmake/sanitizer/lsan.supp:print_suppressions=0" \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 LP_NUM_THREADS=0
 run_suite fuzz

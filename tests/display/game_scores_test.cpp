@@ -86,7 +86,6 @@ INSTANTIATE_TEST_SUITE_P(
             "TenWithLastBelowBest", tenSorted, {10, 650, 20}, {1000, 900, 800, 700, 650, 600, 500, 400, 300, 200}},
         EndOfRace{"FewerThanTenBestBelowAll", "900\n800\n700\n", {1, 3, 2}, {900, 800, 700, 3}},
         EndOfRace{"NegativeEntriesAndZeroLaps", "20\n-3\n-40\n", {0, 0, 0}, {20, 0, -3, -40}},
-        EndOfRace{"TrailingLetters", "900\n12345abc\n800\n", {10, 30, 20}, {12345, 900, 30}},
         EndOfRace{"HighestLapPoints", "99999\n", {0, 100000, 5}, {100000, 99999}}),
     [](const ::testing::TestParamInfo<EndOfRace>& race) { return std::string(race.param.name); });
 

@@ -1,5 +1,6 @@
 // libFuzzer target: arbitrary bytes as the high-score file, through the end-of-race update and a save.
-// The first four bytes choose the race's best lap; the rest is the file.
+// The first four bytes choose the race's best lap; the rest is the file. The reading and the
+// decision to keep the file are checked against a reading by hand of the file format.
 
 #include "high_scores.hpp"
 
@@ -69,6 +70,46 @@ std::vector<std::string> strictLines(const std::string& text)
     return lines;
 }
 
+// The white space a formatted read skips in the classic locale.
+bool isFormatSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Entries are an optional sign and digits that fit 32 bits, between white space; the reading ends
+// at the first that is not, and the file was read to its end when only white space was left.
+tolvenkix::HighScoreReading readByHand(const std::string& text)
+{
+    constexpr std::int64_t lowestMagnitude = std::int64_t{1} << 31;
+    tolvenkix::HighScoreReading reading;
+    std::size_t at = 0;
+    for (;;) {
+        while (at < text.size() && isFormatSpace(text[at]))
+            ++at;
+        if (at == text.size())
+            return reading;
+        reading.readToEnd = false;
+        const bool negative = text[at] == '-';
+        const std::size_t digitsFrom = at + ((text[at] == '-' || text[at] == '+') ? 1 : 0);
+        std::size_t digitsTo = digitsFrom;
+        std::int64_t magnitude = 0;
+        while (digitsTo < text.size() && isDigit(text[digitsTo])) {
+            magnitude = std::min(magnitude * 10 + (text[digitsTo] - '0'), lowestMagnitude + 1);
+            ++digitsTo;
+        }
+        if (digitsTo == digitsFrom || magnitude > (negative ? lowestMagnitude : lowestMagnitude - 1))
+            return reading;
+        reading.table.push_back(static_cast<std::int32_t>(negative ? -magnitude : magnitude));
+        reading.readToEnd = true;
+        at = digitsTo;
+    }
+}
+
 std::string fileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -100,8 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&lapBytes, data, lapSize);
     const auto bestLap = static_cast<std::int32_t>(lapBytes % (maxLapPoints + 1));
 
-    std::istringstream file(std::string(reinterpret_cast<const char*>(data) + lapSize, size - lapSize));
-    const std::vector<std::int32_t> read = tolvenkix::readHighScores(file);
+    const std::string bytes(reinterpret_cast<const char*>(data) + lapSize, size - lapSize);
+    std::istringstream file(bytes);
+    const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(file);
+    const tolvenkix::HighScoreReading expected = readByHand(bytes);
+    check(reading.table == expected.table, "the table read differs from the file format's");
+    check(reading.readToEnd == expected.readToEnd, "the decision to keep the file differs from the file format's");
+    std::istringstream again(bytes);
+    check(tolvenkix::readHighScores(again) == reading.table, "the two readings differ");
+    const std::vector<std::int32_t>& read = reading.table;
     const std::vector<std::int32_t> table = tolvenkix::offerBestLap(read, bestLap);
 
     std::ostringstream out;
@@ -131,7 +179,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream reread(text);
     check(tolvenkix::readHighScores(reread) == table, "the written text does not read back as the table");
 
-    check(tolvenkix::saveHighScores(savePath, table), "saving to a fresh folder failed");
+    // The game's write step over the file as it was: a file not read to its end is kept first.
+    {
+        std::ofstream(savePath, std::ios::binary) << bytes;
+    }
+    std::ostringstream messages;
+    check(tolvenkix::storeHighScores(savePath, table, !reading.readToEnd, messages), "saving to a fresh folder failed");
     check(fileText(savePath) == text, "the saved file differs from the written text");
+    const std::string copyPath = savePath + ".corrupt";
+    std::error_code absent;
+    if (reading.readToEnd) {
+        check(!std::filesystem::exists(copyPath, absent), "a file read to its end was kept");
+        check(messages.str().empty(), "a message without a kept copy or a failed save");
+    } else {
+        check(fileText(copyPath) == bytes, "the kept copy differs from the file");
+        check(messages.str() == "tolvenkix: " + savePath + " was not read to its end; it is kept as " + copyPath + "\n",
+              "the kept copy is not named in one line");
+        std::filesystem::remove(copyPath);
+    }
+    check(std::distance(std::filesystem::directory_iterator(saveFolder), std::filesystem::directory_iterator()) == 1,
+          "something beside the score file is left in the folder");
     return 0;
 }
