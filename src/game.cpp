@@ -1,5 +1,6 @@
 #include "game.hpp"
 
+#include "car_tuning.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "race_rules.hpp"
@@ -17,13 +18,6 @@ namespace {
 
 constexpr unsigned windowBitsPerPixel = 32;
 constexpr const char* windowTitle = "TOLVENKIX";
-
-constexpr float carMaxSpeed = 400.0f;
-constexpr float carAcceleration = 30.0f;
-constexpr float carTurnRate = 1.7f;
-constexpr float carStartX = 1000.0f;
-constexpr float carStartY = 80.0f;
-constexpr float carStartGlyphRotation = 180.0f;
 
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
@@ -63,9 +57,9 @@ Game::Game()
     : windowWidth(tolvenkix::viewWidth), windowHeight(tolvenkix::viewHeight),
       window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, windowContext()),
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
-      racecar(carMaxSpeed, carAcceleration, carTurnRate), quadrantLog(), lapComplete(false), lapStartMs(0),
-      highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(), penaltyFactor(1.0f), music(),
-      trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
+      racecar(tolvenkix::carMaxSpeed, tolvenkix::carAcceleration, tolvenkix::carTurnRate), quadrantLog(),
+      lapComplete(false), lapStartMs(0), highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(),
+      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
 {
     setUpWindow();
     tolvenkix::loadFontOrExit(font);
@@ -92,8 +86,8 @@ Game::Game()
 
 void Game::placeCarAtStart()
 {
-    racecar.setPosition(carStartX, carStartY);
-    racecar.setRotation(carStartGlyphRotation);
+    racecar.setPosition(tolvenkix::carStartX, tolvenkix::carStartY);
+    racecar.setRotation(tolvenkix::carStartGlyphRotation);
 }
 
 void Game::run()

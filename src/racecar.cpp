@@ -1,5 +1,6 @@
 #include "racecar.hpp"
 
+#include "car_tuning.hpp"
 #include "media.hpp"
 
 #include <SFML/Graphics/Color.hpp>
@@ -7,12 +8,6 @@
 #include <cmath>
 
 namespace {
-constexpr float startHeading = 3.13f;
-constexpr unsigned glyphCharacterSize = 12;
-constexpr const char* glyphText = "|:=:>";
-constexpr float coastFactor = 3.0f;
-constexpr float brakeFactor = 9.0f;
-constexpr double reverseFactor = 1.5;
 constexpr double pi = 3.141592653589793;
 
 // Moves speed toward rest; inside the band of +-1 it snaps to exactly 0.
@@ -28,12 +23,12 @@ float slowDown(float speed, float step)
 
 Racecar::Racecar(float maxSpeed_, float acceleration_, float turnRate_)
     : glyph(), font(), speed(0.0f), maxSpeed(maxSpeed_), acceleration(acceleration_), turnRate(turnRate_),
-      heading(startHeading)
+      heading(tolvenkix::carStartHeading)
 {
     tolvenkix::loadFontOrExit(font);
-    glyph.setString(glyphText);
+    glyph.setString(tolvenkix::carGlyphText);
     glyph.setFont(font);
-    glyph.setCharacterSize(glyphCharacterSize);
+    glyph.setCharacterSize(tolvenkix::carGlyphCharacterSize);
     glyph.setFillColor(sf::Color::White);
     speed = 0.0f;
 }
@@ -54,19 +49,19 @@ void Racecar::accelerate(float dt)
 
 void Racecar::decelerate(float dt)
 {
-    speed = slowDown(speed, (coastFactor * acceleration) * dt);
+    speed = slowDown(speed, (tolvenkix::coastFactor * acceleration) * dt);
 }
 
 void Racecar::brake(float dt)
 {
-    speed = slowDown(speed, (brakeFactor * acceleration) * dt);
+    speed = slowDown(speed, (tolvenkix::brakeFactor * acceleration) * dt);
 }
 
 void Racecar::reverse(float dt)
 {
     const float limit = (-maxSpeed) / 2.0f;
     if (speed > limit) {
-        const double step = static_cast<double>(dt) * (static_cast<double>(acceleration) * reverseFactor);
+        const double step = static_cast<double>(dt) * (static_cast<double>(acceleration) * tolvenkix::reverseFactor);
         speed = static_cast<float>(static_cast<double>(speed) - step);
     }
 }
@@ -83,7 +78,7 @@ void Racecar::reset()
     glyph.setPosition(0.0f, 0.0f);
     glyph.setRotation(0.0f);
     speed = 0.0f;
-    heading = startHeading;
+    heading = tolvenkix::carStartHeading;
 }
 
 sf::Text Racecar::getDrawable() const

@@ -1,5 +1,6 @@
 #include "race_driver.hpp"
 
+#include "car_tuning.hpp"
 #include "driving.hpp"
 #include "race_rules.hpp"
 #include "track.hpp"
@@ -25,14 +26,14 @@ constexpr double pi = 3.141592653589793;
 // The brake key is let go before the car would stop: held at rest, it drives the other way.
 constexpr double brakeShare = 0.85;
 
-// The car as a player comes to know it: where it starts, and how keys change its speed and heading.
-const sf::Vector2f carStart(1000.0f, 80.0f);
-constexpr double startHeading = 3.13;
-constexpr double turnRate = 1.7;
-constexpr double forwardAcceleration = 30.0;
-constexpr double reverseAcceleration = 45.0;
-constexpr double brakeDeceleration = 270.0;
-constexpr double coastDeceleration = 90.0;
+// The car as the game builds it: where it starts, and how keys change its speed and heading.
+const sf::Vector2f carStart(carStartX, carStartY);
+constexpr auto startHeading = static_cast<double>(carStartHeading);
+constexpr auto turnRate = static_cast<double>(carTurnRate);
+constexpr auto forwardAcceleration = static_cast<double>(carAcceleration);
+constexpr double reverseAcceleration = forwardAcceleration * reverseFactor;
+constexpr double brakeDeceleration = forwardAcceleration * static_cast<double>(brakeFactor);
+constexpr double coastDeceleration = forwardAcceleration * static_cast<double>(coastFactor);
 constexpr double modelFrameSeconds = 0.034;
 
 // The lap's corners, one per quadrant around the split point (1150, 460), on clear cells of the infield:

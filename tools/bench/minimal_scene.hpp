@@ -2,9 +2,11 @@
 // The floor of a frame's cost: the game's opening picture (the track text, the car glyph and one
 // readout, seen by the game's camera at the start) with nothing else done per frame. The whole
 // picture adds what else the game shows at the start: the running clock and the quadrant list.
+#include "car_tuning.hpp"
 #include "driving.hpp"
 #include "media.hpp"
 #include "overlays.hpp"
+#include "race_rules.hpp"
 #include "screen_layout.hpp"
 #include "track_map.hpp"
 
@@ -21,10 +23,6 @@
 #include <string>
 
 namespace tolvenkix::bench {
-
-// Where the game puts the car at the start, which the camera follows; the game keeps these to itself.
-inline constexpr float carStartX = 1000.0f;
-inline constexpr float carStartY = 80.0f;
 
 // The game's window: same size, style and context.
 inline void openGameWindow(sf::RenderWindow& window, const char* title)
@@ -50,12 +48,12 @@ public:
         track.setFont(font);
         track.setCharacterSize(readoutCharacterSize);
         track.setFillColor(sf::Color::White);
-        car.setString("|:=:>");
+        car.setString(carGlyphText);
         car.setFont(font);
-        car.setCharacterSize(12);
+        car.setCharacterSize(carGlyphCharacterSize);
         car.setFillColor(sf::Color::White);
         car.setPosition(carStartX, carStartY);
-        car.setRotation(180.0f);
+        car.setRotation(carStartGlyphRotation);
         const SpeedReadout atRest = speedReadout(0.0f);
         readout.setString(atRest.text);
         readout.setFont(font);
@@ -66,7 +64,7 @@ public:
         clock.setCharacterSize(readoutCharacterSize);
         clock.setFillColor(sf::Color::White);
         clock.setPosition(carStartX + clockReadoutOffsetX, carStartY + clockReadoutOffsetY);
-        const OverlayLine firstMark = savedTimesLines({}, {{1, "00:00:000"}}, {carStartX, carStartY}).front();
+        const OverlayLine firstMark = savedTimesLines({}, {{1, raceStartStamp}}, {carStartX, carStartY}).front();
         quadrants.setString(firstMark.text);
         quadrants.setFont(font);
         quadrants.setCharacterSize(savedTimesCharacterSize);

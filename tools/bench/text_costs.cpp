@@ -2,6 +2,7 @@
 // SFML 2.5.1 does with them. Each case runs 20 times between callgrind toggles and ends in a dump
 // named after it; tools/bench/profile.sh runs it and prints the counts per operation.
 // Laying out is forced with getLocalBounds(), as drawing would do.
+#include "car_tuning.hpp"
 #include "driving.hpp"
 #include "media.hpp"
 #include "overlays.hpp"
@@ -102,7 +103,7 @@ int main()
         kept.getLocalBounds();
     });
 
-    sf::Text car("|:=:>", font, 12);
+    sf::Text car(tolvenkix::carGlyphText, font, tolvenkix::carGlyphCharacterSize);
     sf::Text{car}.getLocalBounds();
     measure("car: copy of a glyph never laid out", [&] { sf::Text{car}.getLocalBounds(); });
     car.getLocalBounds();
