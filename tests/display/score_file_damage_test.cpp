@@ -6,11 +6,11 @@
 #include "media.hpp"
 
 #include "files.hpp"
+#include "processes.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -21,12 +21,9 @@
 #include <string>
 #include <vector>
 
-#include <grp.h>
 #include <linux/capability.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -230,60 +227,16 @@ INSTANTIATE_TEST_SUITE_P(Failures, ScoreFileSaveFailure,
                          });
 
 // The game's write step in a child process under a full disk or as an unprivileged user, so both
-// are real even when the tests run as root. Returns the child's messages, or nothing when the
-// restriction could not be set up; `saved` tells whether it reported the table saved.
+// are real even when the tests run as root.
 struct Restriction {
     const char* name;
-    bool unprivileged;
-    std::optional<rlim_t> fileSizeLimit;
+    ChildLimits limits;
     std::string reason;
 };
 
 void PrintTo(const Restriction& restriction, std::ostream* out)
 {
     *out << restriction.name;
-}
-
-std::optional<std::string> storeInChild(const Restriction& restriction, const fs::path& path, const Table& table,
-                                        bool& saved)
-{
-    constexpr int restrictionFailed = 2;
-    int messages[2];
-    if (::pipe(messages) != 0)
-        return std::nullopt;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(messages[0]);
-        if (restriction.unprivileged && ::geteuid() == 0) {
-            const gid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(restrictionFailed);
-        }
-        if (restriction.fileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*restriction.fileSizeLimit, *restriction.fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(restrictionFailed);
-        }
-        std::ostringstream lines;
-        const bool stored = tolvenkix::storeHighScores(path.string(), table, true, lines);
-        const std::string text = lines.str();
-        if (::write(messages[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            ::_exit(restrictionFailed);
-        ::_exit(stored ? 0 : 1);
-    }
-    ::close(messages[1]);
-    std::string text;
-    char chunk[256];
-    for (ssize_t n = 0; (n = ::read(messages[0], chunk, sizeof chunk)) > 0;)
-        text.append(chunk, static_cast<std::size_t>(n));
-    ::close(messages[0]);
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) == restrictionFailed)
-        return std::nullopt;
-    saved = WEXITSTATUS(status) == 0;
-    return text;
 }
 
 class KeptCopyFailure : public ::testing::TestWithParam<Restriction> {
@@ -307,28 +260,34 @@ TEST_P(KeptCopyFailure, LeavesTheDamagedFileUntouchedAndWritesNothing)
     const Restriction& restriction = GetParam();
     const std::string damaged = "3000\n2000\nabc\n1000\n500\n";
     writeFile(path, damaged);
-    if (restriction.unprivileged) {
-        ASSERT_EQ(::chown(box.c_str(), 65534, 65534), 0);
+    if (restriction.limits.unprivileged) {
+        ASSERT_EQ(::chown(box.c_str(), nobodyId, nobodyId), 0);
         ASSERT_EQ(::chmod(box.c_str(), 0555), 0);
     }
     const std::set<std::string> namesBefore = namesIn(box);
 
-    bool saved = true;
-    const std::optional<std::string> messages = storeInChild(restriction, path, {4000, 3000, 2000}, saved);
-    if (!messages)
+    // The child exits 0 when it reported the table saved, 1 when not; its messages are its output.
+    const std::optional<LimitedRun> run = runLimited(restriction.limits, [&](std::string& output) {
+        std::ostringstream lines;
+        const bool stored = tolvenkix::storeHighScores(path.string(), {4000, 3000, 2000}, true, lines);
+        output = lines.str();
+        return stored ? 0 : 1;
+    });
+    if (!run)
         GTEST_SKIP() << "the child could not be restricted";
+    const std::string& messages = run->output;
 
-    EXPECT_FALSE(saved);
+    EXPECT_EQ(run->exitCode, 1);
     EXPECT_EQ(readFile(path), damaged);
     EXPECT_EQ(namesIn(box), namesBefore);
-    EXPECT_EQ(*messages, "tolvenkix: high scores not saved to " + path.string() +
-                             ": it was not read to its end and no copy of it could be kept: " + restriction.reason +
-                             "\n");
+    EXPECT_EQ(messages, "tolvenkix: high scores not saved to " + path.string() +
+                            ": it was not read to its end and no copy of it could be kept: " + restriction.reason +
+                            "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Restrictions, KeptCopyFailure,
-                         ::testing::Values(Restriction{"FullDisk", false, rlim_t{8}, "File too large"},
-                                           Restriction{"ReadOnlyFolder", true, std::nullopt, "Permission denied"}),
+                         ::testing::Values(Restriction{"FullDisk", {false, rlim_t{8}}, "File too large"},
+                                           Restriction{"ReadOnlyFolder", {true, std::nullopt}, "Permission denied"}),
                          [](const ::testing::TestParamInfo<Restriction>& restriction) {
                              return std::string(restriction.param.name);
                          });

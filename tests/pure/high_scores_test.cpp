@@ -1,10 +1,10 @@
 #include "high_scores.hpp"
 
 #include "files.hpp"
+#include "processes.hpp"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -15,17 +15,18 @@
 #include <string>
 #include <vector>
 
-#include <grp.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using tolvenkix::testing::ChildLimits;
+using tolvenkix::testing::LimitedRun;
 using tolvenkix::testing::namesIn;
+using tolvenkix::testing::nobodyId;
 using tolvenkix::testing::readFile;
+using tolvenkix::testing::runLimited;
 using tolvenkix::testing::TestFolder;
 using tolvenkix::testing::writeFile;
 using Table = tolvenkix::testing::ScoreTable;
@@ -155,37 +156,11 @@ TEST(HighScoresSaving, ALinkedFileIsUpdatedWhereItLivesAndStaysLinked)
     EXPECT_EQ(namesIn(target.parent_path()), std::set<std::string>{"scores"});
 }
 
-// Saves in a child process under the given limits, so that a full disk and, when running as root,
-// missing permissions are real. Exit status: 0 saved, 1 not saved, 2 the limits could not be set.
-int saveInChild(const fs::path& file, const Table& table, bool unprivileged, std::optional<rlim_t> fileSizeLimit)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (unprivileged && ::geteuid() == 0) {
-            const gid_t nobody = 65534;
-            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                ::_exit(2);
-        }
-        if (fileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{*fileSizeLimit, *fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(2);
-        }
-        ::_exit(tolvenkix::saveHighScores(file.string(), table) ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
-
 struct SaveFault {
     const char* name;
     std::optional<mode_t> fileMode; // none: no file; 0: a folder stands at the path
     mode_t folderMode;
-    bool unprivileged;
-    std::optional<rlim_t> fileSizeLimit;
+    ChildLimits limits;
 };
 
 void PrintTo(const SaveFault& fault, std::ostream* out)
@@ -207,8 +182,8 @@ protected:
     // Files an unprivileged child is to work on belong to it, so only the modes stop it.
     void giveToChild(const fs::path& path) const
     {
-        if (GetParam().unprivileged && ::geteuid() == 0) {
-            ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        if (GetParam().limits.unprivileged && ::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
         }
     }
 
@@ -234,7 +209,11 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
 
     const Table table{2000000000, 1900000000, 1800000000, 1700000000, 1600000000,
                       1500000000, 1400000000, 1300000000, 1200000000, 1100000000};
-    EXPECT_EQ(saveInChild(file, table, fault.unprivileged, fault.fileSizeLimit), 1);
+    // The child exits 0 when it saved, 1 when it did not.
+    const std::optional<LimitedRun> run =
+        runLimited(fault.limits, [&](std::string&) { return tolvenkix::saveHighScores(file.string(), table) ? 0 : 1; });
+    ASSERT_TRUE(run) << "the child could not be limited";
+    EXPECT_EQ(run->exitCode, 1);
 
     EXPECT_EQ(namesIn(box), namesBefore);
     if (fault.fileMode == mode_t{0}) {
@@ -248,11 +227,11 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, HighScoresSavingFault,
-    ::testing::Values(SaveFault{"FullDisk", 0644, 0700, false, rlim_t{16}},
-                      SaveFault{"ReadOnlyFile", 0444, 0700, true, std::nullopt},
-                      SaveFault{"ReadOnlyFolder", 0644, 0555, true, std::nullopt},
-                      SaveFault{"ReadOnlyFolderWithoutFile", std::nullopt, 0555, true, std::nullopt},
-                      SaveFault{"FolderAtPath", mode_t{0}, 0700, false, std::nullopt}),
+    ::testing::Values(SaveFault{"FullDisk", 0644, 0700, {false, rlim_t{16}}},
+                      SaveFault{"ReadOnlyFile", 0444, 0700, {true, std::nullopt}},
+                      SaveFault{"ReadOnlyFolder", 0644, 0555, {true, std::nullopt}},
+                      SaveFault{"ReadOnlyFolderWithoutFile", std::nullopt, 0555, {true, std::nullopt}},
+                      SaveFault{"FolderAtPath", mode_t{0}, 0700, {false, std::nullopt}}),
     [](const ::testing::TestParamInfo<SaveFault>& fault) { return std::string(fault.param.name); });
 
 } // namespace

@@ -3,12 +3,15 @@
 #include "files.hpp"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -152,6 +155,43 @@ CommandResult runCommand(const std::filesystem::path& executable, const std::vec
     result.status = child.waitForExit(timeout);
     result.output = child.stdoutText() + child.stderrText();
     return result;
+}
+
+std::optional<LimitedRun> runLimited(const ChildLimits& limits, const std::function<int(std::string& output)>& work)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        if (limits.unprivileged && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobodyId) != 0 || ::setuid(nobodyId) != 0)
+                ::_exit(setUpFailedStatus);
+        }
+        if (limits.fileSizeLimit) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{*limits.fileSizeLimit, *limits.fileSizeLimit};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(setUpFailedStatus);
+        }
+        std::string output;
+        const int code = work(output);
+        if (::write(pipeEnds[1], output.data(), output.size()) != static_cast<ssize_t>(output.size()))
+            ::_exit(setUpFailedStatus);
+        ::_exit(code);
+    }
+    ::close(pipeEnds[1]);
+    std::string output;
+    char chunk[256];
+    for (ssize_t n = 0; (n = ::read(pipeEnds[0], chunk, sizeof chunk)) > 0;)
+        output.append(chunk, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) == setUpFailedStatus)
+        return std::nullopt;
+    return LimitedRun{WEXITSTATUS(status), std::move(output)};
 }
 
 } // namespace tolvenkix::testing

@@ -5,14 +5,17 @@
 //   ChildProcess   a program started in a folder, its stdout and stderr kept in files; killed and reaped
 //                  if still running when the object goes
 //   runCommand     a short-lived program run to its end, with its output
+//   runLimited     a function run in a forked child as `nobody` and/or under a file size limit
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 namespace tolvenkix::testing {
@@ -83,5 +86,25 @@ struct CommandResult {
 // Runs the program in the working directory, its output kept in a folder of its own.
 CommandResult runCommand(const std::filesystem::path& executable, const std::vector<std::string>& arguments,
                          std::chrono::milliseconds timeout);
+
+// The user and group ids of `nobody`, to whom files an unprivileged child is to work on are given.
+inline constexpr unsigned nobodyId = 65534;
+
+// What a forked child runs under, so that missing permissions (when the tests run as root) and a
+// full disk are real: as `nobody`, and with a largest file size (writes beyond it fail, unsignalled).
+struct ChildLimits {
+    bool unprivileged = false;
+    std::optional<rlim_t> fileSizeLimit;
+};
+
+struct LimitedRun {
+    int exitCode;
+    // What the function put into its output string.
+    std::string output;
+};
+
+// Runs `work` in a forked child under the limits; the child exits with what it returns. Empty when
+// the limits could not be set or the child did not exit normally.
+std::optional<LimitedRun> runLimited(const ChildLimits& limits, const std::function<int(std::string& output)>& work);
 
 } // namespace tolvenkix::testing
