@@ -197,7 +197,8 @@ Sound readWave(const std::filesystem::path& path)
             const bool isShort = format == 1 && bits == 16;
             if (!isFloat && !isShort)
                 throw std::runtime_error("unexpected sample format " + std::to_string(format));
-            for (std::size_t s = body; s + bits / 8 <= end; s += bits / 8)
+            const std::size_t sampleBytes = bits / 8u;
+            for (std::size_t s = body; s + sampleBytes <= end; s += sampleBytes)
                 sound.samples.push_back(isFloat ? double{readLittleEndian<float>(bytes, s)}
                                                 : readLittleEndian<std::int16_t>(bytes, s) / 32768.0);
             return sound;
