@@ -12,7 +12,7 @@ install_packages build-essential cmake pkg-config libsfml-dev googletest libgtes
     clang-format
 build "$root/build/test" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON
 build "$root/build/asan" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON
-build "$root/build/fuzz" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON high_scores_fuzzer
+build "$root/build/fuzz" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON fuzzers
 
 temporary_folder logs
 failed=0
