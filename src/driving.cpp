@@ -3,6 +3,7 @@
 #include "numeric.hpp"
 #include "screen_layout.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tolvenkix {
@@ -39,6 +40,11 @@ sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, f
     const double angle = static_cast<double>(heading);
     return {static_cast<float>(static_cast<double>(position.x) + std::cos(angle) * reach),
             static_cast<float>(static_cast<double>(position.y) + std::sin(angle) * reach)};
+}
+
+float controlsStep(float frameTime)
+{
+    return std::min(frameTime, maxControlsStep);
 }
 
 } // namespace tolvenkix

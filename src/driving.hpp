@@ -25,6 +25,12 @@ struct SpeedReadout {
 
 [[nodiscard]] SpeedReadout speedReadout(float speed);
 
+// The longest step the controls take in one frame: after a late frame (the process was stopped,
+// the machine stalled) the car moves this far at most instead of jumping through walls.
+inline constexpr float maxControlsStep = 0.1f;
+
+[[nodiscard]] float controlsStep(float frameTime);
+
 // The point just ahead of the car that must be clear before it may speed up or reverse.
 [[nodiscard]] sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt);
 

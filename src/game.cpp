@@ -1,38 +1,22 @@
 #include "game.hpp"
 
 #include "car_tuning.hpp"
+#include "driving.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 #include "track_map.hpp"
+#include "window.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Sleep.hpp>
-#include <SFML/Window/ContextSettings.hpp>
 #include <SFML/Window/Event.hpp>
-#include <SFML/Window/VideoMode.hpp>
-#include <SFML/Window/WindowStyle.hpp>
 
 namespace {
 
-constexpr unsigned windowBitsPerPixel = 32;
-constexpr const char* windowTitle = "TOLVENKIX";
-
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
-
-sf::VideoMode windowMode()
-{
-    return sf::VideoMode(static_cast<unsigned>(tolvenkix::viewWidth), static_cast<unsigned>(tolvenkix::viewHeight),
-                         windowBitsPerPixel);
-}
-
-// No depth or stencil buffer and no antialiasing: the game draws flat text only.
-sf::ContextSettings windowContext()
-{
-    return sf::ContextSettings(0, 0, 0, 1, 1);
-}
 
 // Whether a text already shows this string, found without converting it: setString would widen
 // every character of the map through the locale each frame only to find the text unchanged.
@@ -55,7 +39,7 @@ bool showsAscii(const sf::String& shown, const std::string& text)
 
 Game::Game()
     : windowWidth(tolvenkix::viewWidth), windowHeight(tolvenkix::viewHeight),
-      window(windowMode(), windowTitle, sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close, windowContext()),
+      window(tolvenkix::windowedMode(), tolvenkix::windowTitle, tolvenkix::windowedStyle, tolvenkix::windowContext()),
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(tolvenkix::carMaxSpeed, tolvenkix::carAcceleration, tolvenkix::carTurnRate), quadrantLog(),
       lapComplete(false), lapStartMs(0), highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(),
@@ -82,6 +66,10 @@ Game::Game()
     placeCarAtStart();
 
     quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+
+    keyboardFocus = window.hasFocus();
+    pauseTitleText.setFont(font);
+    pauseHintText.setFont(font);
 }
 
 void Game::placeCarAtStart()
@@ -111,11 +99,11 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
-    if (isRacing())
-        updateRaceProgress(raceClock.getElapsedTime());
+    if (isRacing() && !paused)
+        updateRaceProgress(raceTime());
     handleEvents();
-    if (isRacing())
-        driveCar(dt);
+    if (isRacing() && !paused)
+        driveCar(tolvenkix::controlsStep(dt));
 
     window.clear(sf::Color::Black);
     if (!showsAscii(trackText.getString(), trackMap))
@@ -128,18 +116,25 @@ void Game::runFrame(float dt)
     else
         window.draw(clockText);
     displaySavedTimes();
+    if (paused)
+        displayPause();
     window.display();
 }
 
 void Game::handleEvents()
 {
-    // Driving reads the live keyboard; events serve the close request, the window's size and single key presses.
+    // Driving reads the live keyboard; events serve the close request, the window's size, the keyboard focus
+    // and single key presses.
     sf::Event event;
     while (window.pollEvent(event)) {
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
             fitPictureToWindow();
+        else if (event.type == sf::Event::LostFocus)
+            handleFocusChange(false);
+        else if (event.type == sf::Event::GainedFocus)
+            handleFocusChange(true);
         else if (event.type == sf::Event::KeyPressed)
             handleKeyPress(event.key.code);
     }

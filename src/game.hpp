@@ -50,6 +50,21 @@ public:
     void driveCar(float dt);
     [[nodiscard]] bool isRacing() const;
 
+    // The race clock's reading less the time spent paused: what the race progress is given.
+    [[nodiscard]] sf::Time raceTime() const;
+    // P and Esc while racing: the clock stands still and the car with it until the next press.
+    void togglePause();
+    // Pauses a race that is running; nothing otherwise.
+    void pauseRace();
+    // A focus event of the window: the arrows follow the focus, and losing it pauses the race.
+    void handleFocusChange(bool gained);
+    // "PAUSED" and the key to go on, in the middle of the view.
+    void displayPause();
+    // F11: the window fills the screen, or goes back to its size at start; the race goes on.
+    void toggleFullscreen();
+    // Whether an arrow key is held for this game: only while its window has the keyboard focus.
+    [[nodiscard]] bool isArrowHeld(sf::Keyboard::Key key) const;
+
     [[nodiscard]] bool isTrackCollision(float x, float y) const;
     [[nodiscard]] std::int32_t determineQuadrant(float x, float y) const;
     void determineLap(std::int32_t raceMs, std::string stamp);
@@ -86,4 +101,14 @@ public:
     tolvenkix::OverlayTexts overlayTexts;
     // False when loadHighScores left something unread in the file, which is then kept before it is replaced.
     bool highScoreFileReadToEnd = true;
+    // Added after the rest: the pause, the keyboard focus and fullscreen.
+    bool paused = false;
+    // The race clock's reading when the running pause began, and the time of the pauses before it.
+    sf::Time pauseBegan;
+    sf::Time pausedTotal;
+    // Set from the window at assembly, then kept by its focus events.
+    bool keyboardFocus = false;
+    bool fullscreen = false;
+    sf::Text pauseTitleText;
+    sf::Text pauseHintText;
 };

@@ -22,12 +22,12 @@ void Game::driveCar(float dt)
         }
     };
 
-    if (Keyboard::isKeyPressed(Keyboard::Up)) {
+    if (isArrowHeld(Keyboard::Up)) {
         if (racecar.getSpeed() < 0.0f)
             racecar.brake(dt);
         else
             speedUpUnlessBlocked([&] { racecar.accelerate(dt); });
-    } else if (!Keyboard::isKeyPressed(Keyboard::Down)) {
+    } else if (!isArrowHeld(Keyboard::Down)) {
         racecar.decelerate(dt);
     } else if (racecar.getSpeed() > 0.0f) {
         racecar.brake(dt);
@@ -35,9 +35,9 @@ void Game::driveCar(float dt)
         speedUpUnlessBlocked([&] { racecar.reverse(dt); });
     }
 
-    if (Keyboard::isKeyPressed(Keyboard::Left))
+    if (isArrowHeld(Keyboard::Left))
         racecar.steer(dt, -1.0f);
-    else if (Keyboard::isKeyPressed(Keyboard::Right))
+    else if (isArrowHeld(Keyboard::Right))
         racecar.steer(dt, 1.0f);
 
     racecar.update(dt);
@@ -53,4 +53,10 @@ void Game::driveCar(float dt)
 
     view.setCenter(carPosition);
     window.setView(view);
+}
+
+bool Game::isArrowHeld(sf::Keyboard::Key key) const
+{
+    // The keyboard is read whole, whichever window has it; keys typed elsewhere must not drive.
+    return keyboardFocus && sf::Keyboard::isKeyPressed(key);
 }

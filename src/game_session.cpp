@@ -9,6 +9,9 @@ namespace {
 constexpr sf::Keyboard::Key newRaceKey = sf::Keyboard::R;
 constexpr sf::Keyboard::Key endScreenNewRaceKey = sf::Keyboard::Enter;
 constexpr sf::Keyboard::Key muteKey = sf::Keyboard::M;
+constexpr sf::Keyboard::Key pauseKey = sf::Keyboard::P;
+constexpr sf::Keyboard::Key otherPauseKey = sf::Keyboard::Escape;
+constexpr sf::Keyboard::Key fullscreenKey = sf::Keyboard::F11;
 
 } // namespace
 
@@ -18,6 +21,10 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         startNewRace();
     else if (key == muteKey)
         toggleMusic();
+    else if (key == pauseKey || key == otherPauseKey)
+        togglePause();
+    else if (key == fullscreenKey)
+        toggleFullscreen();
 }
 
 void Game::startNewRace()
@@ -39,6 +46,9 @@ void Game::startNewRace()
     highScores.clear();
     highScoreFileReadToEnd = true;
     scoresRecorded = false;
+    paused = false;
+    pauseBegan = sf::Time::Zero;
+    pausedTotal = sf::Time::Zero;
 
     trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
     speedText = sf::Text();

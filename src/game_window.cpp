@@ -19,3 +19,18 @@ void Game::fitPictureToWindow()
     view.setViewport(tolvenkix::letterboxViewport(window.getSize(), picture));
     window.setView(view);
 }
+
+void Game::toggleFullscreen()
+{
+    // A window cannot change its style in place: it is made anew, and whatever was set on the old one
+    // is set again. The player pressed the key in the window, so the focus stays with the game.
+    fullscreen = !fullscreen;
+    if (fullscreen)
+        window.create(sf::VideoMode::getDesktopMode(), tolvenkix::windowTitle, sf::Style::Fullscreen,
+                      tolvenkix::windowContext());
+    else
+        window.create(tolvenkix::windowedMode(), tolvenkix::windowTitle, tolvenkix::windowedStyle,
+                      tolvenkix::windowContext());
+    setUpWindow();
+    fitPictureToWindow();
+}

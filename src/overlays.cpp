@@ -11,6 +11,8 @@ constexpr float endGameOffsetX = 0.0f;
 constexpr float overlayOffsetY = -300.0f;
 constexpr int firstLineOffset = 10;
 constexpr int lineSpacing = 30;
+// The best lap and ten high scores, then one blank line.
+constexpr int endGameHintLineIndex = 12;
 
 // Lines stack downward from the same anchor, one running offset per overlay.
 class LineStack {
@@ -51,6 +53,15 @@ std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<st
     for (std::size_t i = 0; i < highScores.size(); ++i)
         stack.add("High Score #" + std::to_string(i + 1) + ": " + std::to_string(highScores[i]));
     return std::move(stack.lines);
+}
+
+OverlayLine endGameHintLine(sf::Vector2f car)
+{
+    LineStack stack(car, endGameOffsetX);
+    for (int i = 0; i < endGameHintLineIndex; ++i)
+        stack.add("");
+    stack.add(endGameHint);
+    return std::move(stack.lines.back());
 }
 
 } // namespace tolvenkix

@@ -22,6 +22,7 @@ struct OverlayLine {
 struct OverlayTexts {
     std::vector<sf::Text> savedTimes;
     std::vector<sf::Text> endGame;
+    std::vector<sf::Text> endGameHint;
 };
 
 inline constexpr unsigned savedTimesCharacterSize = 18;
@@ -34,5 +35,10 @@ inline constexpr unsigned endGameCharacterSize = 20;
 // The end screen: the race's best lap, then the high-score table.
 [[nodiscard]] std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,
                                                     sf::Vector2f car);
+
+// The keys of the end screen, beneath the place the longest table reaches, so that it never moves.
+[[nodiscard]] OverlayLine endGameHintLine(sf::Vector2f car);
+
+inline constexpr const char* endGameHint = "Enter: race again   R: new race   M: music";
 
 } // namespace tolvenkix

@@ -1,5 +1,7 @@
 #include "window.hpp"
 
+#include "screen_layout.hpp"
+
 #include <cstddef>
 
 namespace tolvenkix {
@@ -7,6 +9,22 @@ namespace tolvenkix {
 // The bytes of assets/icons/tolvenkix-64.png, embedded by the build.
 extern const unsigned char windowIconPng[];
 extern const std::size_t windowIconPngSize;
+
+namespace {
+
+constexpr unsigned windowBitsPerPixel = 32;
+
+} // namespace
+
+sf::VideoMode windowedMode()
+{
+    return sf::VideoMode(static_cast<unsigned>(viewWidth), static_cast<unsigned>(viewHeight), windowBitsPerPixel);
+}
+
+sf::ContextSettings windowContext()
+{
+    return sf::ContextSettings(0, 0, 0, 1, 1);
+}
 
 sf::FloatRect letterboxViewport(sf::Vector2u windowSize, sf::Vector2u pictureSize)
 {

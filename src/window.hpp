@@ -3,8 +3,18 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/ContextSettings.hpp>
+#include <SFML/Window/VideoMode.hpp>
+#include <SFML/Window/WindowStyle.hpp>
 
 namespace tolvenkix {
+
+inline constexpr const char* windowTitle = "TOLVENKIX";
+// The window as it opens, and as the game goes back to it from fullscreen.
+inline constexpr sf::Uint32 windowedStyle = sf::Style::Titlebar | sf::Style::Resize | sf::Style::Close;
+[[nodiscard]] sf::VideoMode windowedMode();
+// No depth or stencil buffer and no antialiasing: the game draws flat text only.
+[[nodiscard]] sf::ContextSettings windowContext();
 
 // The part of a window, as fractions of its size, that shows a picture of the given proportions
 // at the largest size that fits, centred; the rest stays black. The whole window at the picture's

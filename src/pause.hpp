@@ -1,0 +1,30 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+
+namespace tolvenkix {
+
+// What the pause shows in the middle of the view.
+inline constexpr const char* pauseTitle = "PAUSED";
+inline constexpr const char* pauseHint = "P or Esc: go on";
+inline constexpr unsigned pauseTitleCharacterSize = 48;
+inline constexpr unsigned pauseHintCharacterSize = 24;
+
+// What one focus event of the window means for the game, given whether the window has the
+// keyboard focus at the moment the event is handled.
+struct FocusOutcome {
+    bool hasFocus;
+    bool pausesRace;
+};
+
+// A lost-focus event counts only when the focus is really gone: while a window is being made the
+// focus may be handed away and back at once. A gained-focus event gives the arrows back, never
+// the race: that waits for the player.
+[[nodiscard]] FocusOutcome focusAfterEvent(bool gained, bool windowHasFocus);
+
+// The race time so far: the clock's reading less the time spent paused, the running pause
+// included, which started at the clock's reading `pauseBegan`.
+[[nodiscard]] sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool paused,
+                                             sf::Time pauseBegan);
+
+} // namespace tolvenkix
