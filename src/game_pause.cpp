@@ -11,8 +11,6 @@ namespace {
 const sf::Vector2f pausePanelSize(460.0f, 150.0f);
 const sf::Color pausePanelColor(0, 0, 0, 210);
 constexpr float pausePanelOutline = 2.0f;
-constexpr float pauseTitleOffsetY = -28.0f;
-constexpr float pauseHintOffsetY = 34.0f;
 
 // Stands the text with the middle of its glyphs at the point.
 void centreText(sf::Text& text, sf::Vector2f at)
@@ -71,12 +69,12 @@ void Game::displayPause()
     pauseTitleText.setString(tolvenkix::pauseTitle);
     pauseTitleText.setCharacterSize(tolvenkix::pauseTitleCharacterSize);
     pauseTitleText.setFillColor(sf::Color::White);
-    centreText(pauseTitleText, middle + sf::Vector2f(0.0f, pauseTitleOffsetY));
+    centreText(pauseTitleText, middle + sf::Vector2f(0.0f, tolvenkix::pauseTitleOffsetY));
     window.draw(pauseTitleText);
 
     pauseHintText.setString(tolvenkix::pauseHint);
     pauseHintText.setCharacterSize(tolvenkix::pauseHintCharacterSize);
     pauseHintText.setFillColor(sf::Color::White);
-    centreText(pauseHintText, middle + sf::Vector2f(0.0f, pauseHintOffsetY));
+    centreText(pauseHintText, middle + sf::Vector2f(0.0f, tolvenkix::pauseHintOffsetY));
     window.draw(pauseHintText);
 }

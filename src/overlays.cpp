@@ -11,8 +11,6 @@ constexpr float endGameOffsetX = 0.0f;
 constexpr float overlayOffsetY = -300.0f;
 constexpr int firstLineOffset = 10;
 constexpr int lineSpacing = 30;
-// The best lap and ten high scores, then one blank line.
-constexpr int endGameHintLineIndex = 12;
 
 // Lines stack downward from the same anchor, one running offset per overlay.
 class LineStack {

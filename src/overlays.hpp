@@ -40,5 +40,7 @@ inline constexpr unsigned endGameCharacterSize = 20;
 [[nodiscard]] OverlayLine endGameHintLine(sf::Vector2f car);
 
 inline constexpr const char* endGameHint = "Enter: race again   R: new race   M: music";
+// The best lap and ten high scores, then one blank line.
+inline constexpr int endGameHintLineIndex = 12;
 
 } // namespace tolvenkix

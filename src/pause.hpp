@@ -9,6 +9,9 @@ inline constexpr const char* pauseTitle = "PAUSED";
 inline constexpr const char* pauseHint = "P or Esc: go on";
 inline constexpr unsigned pauseTitleCharacterSize = 48;
 inline constexpr unsigned pauseHintCharacterSize = 24;
+// Where the middles of the two lines stand below the middle of the view.
+inline constexpr float pauseTitleOffsetY = -28.0f;
+inline constexpr float pauseHintOffsetY = 34.0f;
 
 // What one focus event of the window means for the game, given whether the window has the
 // keyboard focus at the moment the event is handled.

@@ -5,6 +5,7 @@
 #include "screen_layout.hpp"
 
 #include "files.hpp"
+#include "game_focus.hpp"
 #include "x11_session.hpp"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,7 @@ protected:
     void SetUp() override
     {
         game.prepareRun();
+        ASSERT_NO_FATAL_FAILURE(tolvenkix::testing::giveGameTheFocus(keys, game));
         placeCar(clearSpot);
     }
 

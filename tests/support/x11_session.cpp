@@ -21,6 +21,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds pollInterval(20);
 constexpr std::chrono::seconds closeRequestTimeout(10);
+constexpr std::chrono::seconds viewableTimeout(10);
 
 // Windows can vanish between listing and asking about them; such errors must not end the test.
 int lastXError = 0;
@@ -93,6 +94,8 @@ X11Session::~X11Session()
     } catch (const std::exception&) {
         // A key without a keycode was never pressed either.
     }
+    for (const WindowId window : ownWindows)
+        XDestroyWindow(display, window);
     XCloseDisplay(display);
 }
 
@@ -155,6 +158,53 @@ void X11Session::moveWindow(WindowId window, int x, int y)
     XSync(display, False);
 }
 
+void X11Session::focusWindow(WindowId window)
+{
+    const auto deadline = Clock::now() + viewableTimeout;
+    while (!isViewable(window) && Clock::now() < deadline)
+        std::this_thread::sleep_for(pollInterval);
+    lastXError = 0;
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    if (lastXError != 0)
+        ADD_FAILURE() << "window " << window << " could not be given the focus (X error " << lastXError << ")";
+}
+
+bool X11Session::hasFocus(WindowId window)
+{
+    Window focused = 0;
+    int revertTo = 0;
+    XGetInputFocus(display, &focused, &revertTo);
+    return focused == window;
+}
+
+WindowId X11Session::openOtherWindow()
+{
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 1040, 0, 200, 100, 0,
+                                              BlackPixel(display, screen), WhitePixel(display, screen));
+    XStoreName(display, window, "other window");
+    XMapWindow(display, window);
+    XSync(display, False);
+    ownWindows.push_back(window);
+    focusWindow(window);
+    return window;
+}
+
+std::optional<std::string> X11Session::windowClass(WindowId window)
+{
+    XClassHint hint{};
+    lastXError = 0;
+    if (XGetClassHint(display, window, &hint) == 0 || lastXError != 0)
+        return std::nullopt;
+    std::string name = hint.res_class != nullptr ? hint.res_class : "";
+    if (hint.res_name != nullptr)
+        XFree(hint.res_name);
+    if (hint.res_class != nullptr)
+        XFree(hint.res_class);
+    return name;
+}
+
 std::optional<WindowId> X11Session::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;
@@ -169,8 +219,10 @@ std::optional<WindowId> X11Session::waitForWindow(const std::string& title, std:
             // After a move, only a frame drawn since then is sure to fill the whole window.
             const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             const std::optional<Screenshot> shot = waitForFreshFrame(window, remaining);
-            if (shot && !shot->isAllBlack())
+            if (shot && !shot->isAllBlack()) {
+                focusWindow(window);
                 return window;
+            }
         }
         std::this_thread::sleep_for(pollInterval);
     } while (Clock::now() < deadline);

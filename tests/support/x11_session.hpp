@@ -1,7 +1,10 @@
 #pragma once
 
 // A client of the test's own X display ($DISPLAY, set by with_display.sh):
-//   waitForWindow         the game's top-level window once it has drawn, moved onto the screen if need be
+//   waitForWindow         the game's top-level window once it has drawn, moved onto the screen if need be,
+//                         given the keyboard focus as a player's click gives it
+//   focusWindow           the keyboard focus to a window; openOtherWindow a plain window of the test's own
+//   windowClass           the class a window names for docks and desktop entries (WM_CLASS)
 //   capture...            the window's picture now, after fresh frames, or once it has changed
 //   keyDown / keyUp       hardware key events through XTEST, seen by sf::Keyboard::isKeyPressed
 //   requestClose          WM_DELETE_WINDOW sent by tolvenkix_close_window, as a user closes the window
@@ -48,6 +51,13 @@ public:
     [[nodiscard]] bool isViewable(WindowId window);
     [[nodiscard]] bool isWhollyOnScreen(WindowId window);
     void moveWindow(WindowId window, int x, int y);
+    // Waits for the window to be viewable, which the focus needs, then gives it the focus.
+    void focusWindow(WindowId window);
+    [[nodiscard]] bool hasFocus(WindowId window);
+    // A small window of this session's, on the screen beside the game's, given the keyboard focus;
+    // it goes with the session.
+    WindowId openOtherWindow();
+    [[nodiscard]] std::optional<std::string> windowClass(WindowId window);
 
     // Empty when the window is gone, not viewable or not wholly on the screen.
     std::optional<Screenshot> capture(WindowId window);
@@ -71,6 +81,7 @@ private:
 
     _XDisplay* display = nullptr;
     std::vector<KeySymbol> heldKeys;
+    std::vector<WindowId> ownWindows;
 };
 
 } // namespace tolvenkix::testing
