@@ -205,6 +205,13 @@ std::optional<std::string> X11Session::windowClass(WindowId window)
     return name;
 }
 
+sf::Vector2u X11Session::screenSize()
+{
+    const int screen = DefaultScreen(display);
+    return {static_cast<unsigned>(DisplayWidth(display, screen)),
+            static_cast<unsigned>(DisplayHeight(display, screen))};
+}
+
 std::optional<WindowId> X11Session::waitForWindow(const std::string& title, std::chrono::milliseconds timeout)
 {
     const auto deadline = Clock::now() + timeout;

@@ -58,6 +58,7 @@ public:
     // it goes with the session.
     WindowId openOtherWindow();
     [[nodiscard]] std::optional<std::string> windowClass(WindowId window);
+    [[nodiscard]] sf::Vector2u screenSize();
 
     // Empty when the window is gone, not viewable or not wholly on the screen.
     std::optional<Screenshot> capture(WindowId window);
