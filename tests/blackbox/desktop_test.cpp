@@ -4,6 +4,8 @@
 #include "running_game.hpp"
 #include "screen_reading.hpp"
 
+#include "window.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,83 @@ TEST_F(Desktop, AResizedWindowShowsThePictureAtItsProportionsBetweenBlackBars)
             EXPECT_EQ(lit->left + lit->width, right);
         }
     }
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+}
+
+// F11 makes the window anew, so each time the test looks for the game's window at its new size.
+TEST_F(Desktop, F11FillsTheScreenAtThePicturesProportionsAndGivesTheWindowBack)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot startPicture = freshFrame("start");
+    const std::vector<int> startWalls = fullyLitRows(startPicture, startPicture.whole());
+    ASSERT_FALSE(startWalls.empty()) << "the start picture shows no wall across it";
+    const sf::Vector2u screen = x11.screenSize();
+    const sf::Vector2u windowed(static_cast<unsigned>(tolvenkix::viewWidth),
+                                static_cast<unsigned>(tolvenkix::viewHeight));
+
+    const auto windowOfSize = [&](sf::Vector2u size) {
+        const auto deadline = std::chrono::steady_clock::now() + windowTimeout;
+        do {
+            const std::optional<WindowId> found = x11.waitForWindow(gameWindowTitle, frameTimeout);
+            if (found && x11.windowSize(*found) == size)
+                return found;
+            std::this_thread::sleep_for(50ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        return std::optional<WindowId>();
+    };
+
+    tap(XK_F11);
+    const std::optional<WindowId> full = windowOfSize(screen);
+    ASSERT_TRUE(full.has_value()) << "no game window of the screen's size " << screen.x << "x" << screen.y;
+    window = *full;
+    const Screenshot fullscreen = freshFrame("fullscreen");
+    // The picture as the letterbox of a resize places it, each wall across it at its scaled row.
+    const sf::FloatRect part = tolvenkix::letterboxViewport(screen, windowed);
+    const sf::IntRect p(static_cast<int>(std::lround(part.left * static_cast<float>(screen.x))),
+                        static_cast<int>(std::lround(part.top * static_cast<float>(screen.y))),
+                        static_cast<int>(std::lround(part.width * static_cast<float>(screen.x))),
+                        static_cast<int>(std::lround(part.height * static_cast<float>(screen.y))));
+    const double scale = static_cast<double>(p.height) / static_cast<double>(windowed.y);
+    const std::vector<int> walls = fullyLitRows(fullscreen, p);
+    for (const int startWall : startWalls) {
+        const int expected = p.top + static_cast<int>(std::lround(startWall * scale));
+        EXPECT_TRUE(std::any_of(walls.begin(), walls.end(), [&](int wall) { return std::abs(wall - expected) <= 2; }))
+            << "no wall across the picture near row " << expected;
+    }
+    const std::string icon =
+        toolOutput("xprop", {"-id", std::to_string(window), "-f", "_NET_WM_ICON", "32c", "=$0\n", "_NET_WM_ICON"});
+    EXPECT_EQ(icon.rfind("_NET_WM_ICON(CARDINAL)=", 0), 0u) << "the fullscreen window has no icon: " << icon;
+
+    tap(XK_F11);
+    const std::optional<WindowId> back = windowOfSize(windowed);
+    ASSERT_TRUE(back.has_value()) << "no game window of 1000x800 after the second F11";
+    window = *back;
+    // The race went on where it was: the car has not moved, and the view is the start's.
+    const Screenshot again = freshFrame("windowed-again");
+    EXPECT_EQ(differingPixels(startPicture, again) - differingPixels(startPicture, again, clockArea), 0u);
+    // And the arrows still drive.
+    x11.keyDown(XK_Up);
+    std::this_thread::sleep_for(1500ms);
+    x11.keyUp(XK_Up);
+    const Screenshot driven = freshFrame("driven-after-fullscreen");
+    EXPECT_GE(horizontalShift(again, driven, {0, 560, 1000, 160}, 400), 5);
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+}
+
+// Docks tie a window to its menu entry by the class the window names.
+TEST_F(Desktop, TheMenuEntryNamesTheWindowsClass)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::ifstream entry(assetsDirectory().parent_path() / "packaging/org.example.tolvenkix.desktop");
+    ASSERT_TRUE(entry.is_open());
+    std::string wmClass;
+    for (std::string line; std::getline(entry, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0)
+            wmClass = line.substr(std::strlen("StartupWMClass="));
+    EXPECT_FALSE(wmClass.empty()) << "the menu entry has no StartupWMClass";
+    EXPECT_EQ(x11.windowClass(window), wmClass);
 
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }

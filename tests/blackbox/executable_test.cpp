@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -100,6 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      musicFailure}),
     [](const ::testing::TestParamInfo<StartFailure>& failure) { return std::string(failure.param.name); });
+
+// Started with no display to open, as from a terminal without X or over ssh: one line, status 1, no file.
+TEST(NoDisplay, PrintsOneLineAndExitsWithStatusOne)
+{
+    const char* const testDisplay = std::getenv("DISPLAY");
+    const std::string kept = testDisplay != nullptr ? testDisplay : "";
+    struct Case {
+        const char* name;
+        const char* display;
+    };
+    // No display named, and one named that no server answers.
+    for (const Case& c : {Case{"unset", nullptr}, Case{"unreachable", ":4095"}}) {
+        SCOPED_TRACE(c.name);
+        const TestFolder folder;
+        const TemporaryFolder logs;
+        if (c.display == nullptr)
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", c.display, 1);
+        ChildProcess game(folder.path(), gameExecutable(), {}, logs.path());
+        setenv("DISPLAY", kept.c_str(), 1);
+        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, ExitStatus::exitedWith(1));
+        EXPECT_EQ(game.stderrText(), "tolvenkix: cannot open the display; is DISPLAY set?\n");
+        EXPECT_EQ(game.stdoutText(), "");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{tolvenkix::musicFile, tolvenkix::fontFile}))
+            << "the game made a file";
+    }
+}
 
 class RunningExecutable : public RunningGame {
 protected:

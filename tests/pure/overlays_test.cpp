@@ -68,6 +68,12 @@ TEST(EndScreen, FullTableTakesElevenLines)
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines.back().text, "High Score #10: 5");
     EXPECT_FLOAT_EQ(lines.back().position.y, car.y - 300.0f + 310.0f);
+
+    // The keys stand beneath, one blank line below the longest table.
+    const OverlayLine hint = endGameHintLine(car);
+    EXPECT_EQ(hint.text, "Enter: race again   R: new race   M: music");
+    EXPECT_FLOAT_EQ(hint.position.x, lines.back().position.x);
+    EXPECT_FLOAT_EQ(hint.position.y, lines.back().position.y + 60.0f);
 }
 
 } // namespace
