@@ -12,7 +12,7 @@ fail() {
 
 usage() {
     cat <<'EOF'
-Usage: tolvenkix [--help | --version]
+Usage: tolvenkix [-h | --help | --version]
 Race the car |:=:> three laps against the clock round a circuit drawn in text.
 
 Keys:
@@ -22,6 +22,8 @@ Keys:
   R            start a new race, at any moment
   Enter or R   on the end screen: start a new race
   M            music off and on
+  P or Esc     pause and go on; leaving the window pauses too
+  F11          fullscreen and back
 Close the window to quit.
 
 The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
@@ -32,7 +34,7 @@ EOF
 
 # Answered before anything is looked up, so they work even in a broken installation.
 case ${1:-} in
-    --help)
+    -h | --help)
         usage
         exit 0
         ;;
@@ -113,8 +115,9 @@ while :; do
     wait "$game_pid" 2>/dev/null || status=$?
     kill -0 "$game_pid" 2>/dev/null || break
 done
-# The game ends with status 1 only when its font or music cannot be loaded.
-if [ "$status" -eq 1 ]; then
+# The game ends with status 1 when its font or music cannot be loaded, or when it has no display,
+# which it has said itself; without DISPLAY that is the reason, not the player's file.
+if [ "$status" -eq 1 ] && [ -n "${DISPLAY:-}" ]; then
     if [ "$own_count" -eq 1 ]; then
         fail "the game could not load your own file $own_files; move it away to use the installed one"
     fi

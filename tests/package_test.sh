@@ -114,7 +114,7 @@ run_option() {
     env -u DISPLAY XDG_DATA_HOME="$work/option-data" HOME="$work/option-home" "$launcher" "$1" \
         >"$work/option.out" 2>"$work/option.err"
 }
-for option in --help --version; do
+for option in -h --help --version; do
     status=0
     run_option "$option" || status=$?
     [ "$status" -eq 0 ] || fail "$option ends with status $status"
@@ -125,6 +125,7 @@ done
 [ "$(cat "$work/option--version")" = "tolvenkix $version" ] ||
     fail "--version prints '$(cat "$work/option--version")', expected 'tolvenkix $version'"
 grep -q '^Usage: tolvenkix' "$work/option--help" || fail "--help prints no usage line"
+cmp -s "$work/option-h" "$work/option--help" || fail "-h does not answer as --help does"
 # Key names: the indented start of each line in the man page's KEYS and in --help's Keys.
 sed -n '/^KEYS$/,/^[A-Z]/s/^       \([^ ].*[^ ]\|[^ ]\)  .*/\1/p' "$work/man.txt" >"$work/man-keys"
 sed -n '/^Keys:$/,/^[^ ]/s/^  \([^ ].*[^ ]\|[^ ]\)  .*/\1/p' "$work/option--help" >"$work/help-keys"

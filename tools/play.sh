@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/script_setup.sh"
 
-install_packages build-essential cmake pkg-config libsfml-dev
+install_packages build-essential cmake pkg-config libsfml-dev libx11-dev
 build "$root/build/release" Release tolvenkix
 
 link_assets "$root/run"
