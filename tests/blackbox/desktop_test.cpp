@@ -183,11 +183,11 @@ TEST_F(Desktop, F11FillsTheScreenAtThePicturesProportionsAndGivesTheWindowBack)
     window = *full;
     const Screenshot fullscreen = freshFrame("fullscreen");
     // The picture as the letterbox of a resize places it, each wall across it at its scaled row.
-    const sf::FloatRect part = tolvenkix::letterboxViewport(screen, windowed);
-    const sf::IntRect p(static_cast<int>(std::lround(part.left * static_cast<float>(screen.x))),
-                        static_cast<int>(std::lround(part.top * static_cast<float>(screen.y))),
-                        static_cast<int>(std::lround(part.width * static_cast<float>(screen.x))),
-                        static_cast<int>(std::lround(part.height * static_cast<float>(screen.y))));
+    const sf::FloatRect viewport = tolvenkix::letterboxViewport(screen, windowed);
+    const sf::IntRect p(static_cast<int>(std::lround(viewport.left * static_cast<float>(screen.x))),
+                        static_cast<int>(std::lround(viewport.top * static_cast<float>(screen.y))),
+                        static_cast<int>(std::lround(viewport.width * static_cast<float>(screen.x))),
+                        static_cast<int>(std::lround(viewport.height * static_cast<float>(screen.y))));
     const double scale = static_cast<double>(p.height) / static_cast<double>(windowed.y);
     const std::vector<int> walls = fullyLitRows(fullscreen, p);
     for (const int startWall : startWalls) {
