@@ -42,6 +42,6 @@ void Game::displayEndGame()
     drawLines(window, font, tolvenkix::endGameCharacterSize,
               tolvenkix::endGameLines(tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()}),
               overlayTexts.endGame);
-    drawLines(window, font, tolvenkix::endGameCharacterSize,
+    drawLines(window, font, tolvenkix::endGameHintCharacterSize,
               {tolvenkix::endGameHintLine({racecar.getX(), racecar.getY()})}, overlayTexts.endGameHint);
 }

@@ -27,6 +27,8 @@ struct OverlayTexts {
 
 inline constexpr unsigned savedTimesCharacterSize = 18;
 inline constexpr unsigned endGameCharacterSize = 20;
+// A size smaller, so that the line fits beside the car in the view.
+inline constexpr unsigned endGameHintCharacterSize = 18;
 
 // The list at the left: lap points so far, then the quadrant marks of the lap in progress.
 [[nodiscard]] std::vector<OverlayLine> savedTimesLines(const std::vector<std::uint32_t>& lapScores,

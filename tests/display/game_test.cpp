@@ -244,7 +244,7 @@ TEST_F(GameTest, ThreeLapsThroughTheFrameLoopFinishTheRace)
     const sf::Vector2f finish = quadrantPoint[1];
     EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[4] + speedReadoutOffset);
     expectTextsShow(game.overlayTexts.endGameHint, {tolvenkix::endGameHintLine(quadrantPoint[1])}, game.font,
-                    tolvenkix::endGameCharacterSize);
+                    tolvenkix::endGameHintCharacterSize);
 
     // The finished race no longer answers to the keys or the clock.
     const std::string clock = game.clockText.getString().toAnsiString();

@@ -209,7 +209,7 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
             if (!lit.at(x, y))
                 continue;
             if (inside(savedTimesArea, x, y) || inside(clockArea, x, y) || inside(speedArea, x, y) ||
-                inside(carArea, x, y) || inside(endScreenArea, x, y))
+                inside(carArea, x, y) || inside(endScreenArea, x, y) || inside(endScreenKeysArea, x, y))
                 continue;
             seen.emplace_back(x - carOnScreen.x, y - carOnScreen.y);
         }

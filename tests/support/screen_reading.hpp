@@ -43,6 +43,8 @@ inline const sf::IntRect savedTimesArea(0, 95, 345, 340);
 inline const sf::IntRect speedArea(0, 725, 300, 75);
 inline const sf::IntRect carArea(440, 340, 120, 120);
 inline const sf::IntRect endScreenArea(490, 100, 420, 345);
+// The end screen's keys, a line beneath the longest table.
+inline const sf::IntRect endScreenKeysArea(490, 100 + endGameHintLineIndex * lineSpacing, 510, 40);
 inline constexpr int carGlyphRadius = 46;
 
 [[nodiscard]] sf::Vector2f toFloat(sf::Vector2i v);
