@@ -9,6 +9,7 @@ namespace {
 constexpr sf::Keyboard::Key newRaceKey = sf::Keyboard::R;
 constexpr sf::Keyboard::Key endScreenNewRaceKey = sf::Keyboard::Enter;
 constexpr sf::Keyboard::Key muteKey = sf::Keyboard::M;
+constexpr sf::Keyboard::Key circuitKey = sf::Keyboard::C;
 
 } // namespace
 
@@ -18,6 +19,8 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         startNewRace();
     else if (key == muteKey)
         toggleMusic();
+    else if (key == circuitKey)
+        switchCircuit();
 }
 
 void Game::startNewRace()
@@ -26,11 +29,11 @@ void Game::startNewRace()
     if (!isRacing() && !scoresRecorded)
         finishRace();
 
-    racecar.reset();
+    racecar.reset(currentCircuit().pose.heading);
     placeCarAtStart();
     raceClock.restart();
     quadrantLog.clear();
-    quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
     lapComplete = false;
     lapStartMs = 0;
     lapScores.clear();
