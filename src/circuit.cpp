@@ -117,9 +117,15 @@ CircuitReading readCircuit(std::string_view text)
     if (lines.empty() || lines.front() != circuitFormatLine)
         return failed(std::string("the first line must be \"") + circuitFormatLine + "\"");
 
+    // Without the marker the picture would read as header lines; that is the likelier mistake.
+    const auto marker = std::find(lines.begin() + 1, lines.end(), circuitPictureMarker);
+    if (marker == lines.end())
+        return failed(std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
+    const auto markerLine = static_cast<std::size_t>(marker - lines.begin());
+
     std::map<std::string, std::string_view, std::less<>> header;
     std::size_t line = 1;
-    for (; line < lines.size() && lines[line] != circuitPictureMarker; ++line) {
+    for (; line < markerLine; ++line) {
         const std::string_view entry = lines[line];
         if (trimmed(entry).empty())
             continue;
@@ -132,8 +138,6 @@ CircuitReading readCircuit(std::string_view text)
         if (!header.emplace(key, trimmed(entry.substr(colon + 1))).second)
             return failed("the key " + key + " is given twice");
     }
-    if (line == lines.size())
-        return failed(std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
     for (const char* key : headerKeys)
         if (header.find(key) == header.end())
             return failed(std::string("the key ") + key + " is missing");
