@@ -44,6 +44,9 @@ const std::vector<std::int32_t>& Game::lapRouteInUse() const
 
 void Game::switchCircuit()
 {
+    // With no circuit files the game is the one-circuit game, where C means nothing.
+    if (circuits.size() < 2)
+        return;
     // A race whose last lap was scored in this frame goes into the table of the circuit it was driven on.
     if (!isRacing() && !scoresRecorded)
         finishRace();

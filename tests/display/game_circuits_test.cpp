@@ -179,6 +179,20 @@ TEST_F(GameCircuits, CGoesThroughEveryCircuitAndBackToTheBuiltInStart)
               (std::set<std::string>{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::circuitFolder}));
 }
 
+TEST(GameWithoutCircuits, CChangesNothing)
+{
+    const TestFolder folder;
+    Game game;
+    game.prepareRun();
+    ASSERT_EQ(game.circuits.size(), 1u);
+    game.racecar.setPosition(300.0f, 300.0f);
+    game.lapScores = {90000};
+    game.handleKeyPress(sf::Keyboard::C);
+    EXPECT_EQ(game.racecar.getX(), 300.0f);
+    EXPECT_EQ(game.lapScores, (std::vector<std::uint32_t>{90000}));
+    EXPECT_EQ(game.circuitNameSeconds, 0.0f);
+}
+
 TEST_F(GameCircuits, AFinishedRaceGoesIntoTheTableOfTheCircuitItWasDrivenOn)
 {
     const std::size_t index = indexOf("long_oval");
