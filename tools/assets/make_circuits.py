@@ -71,7 +71,7 @@ def largest():
     box(grid, 30, 16, 269, 83, 8)
     for row in range(20, 80, 4):
         letter(grid, 40, row, "-|" * 110)
-    return [("name", "Largest"), ("start", "150 8"), ("facing", "left"), ("split", "150 50"),
+    return [("name", "Largest"), ("start", "140 8"), ("facing", "left"), ("split", "150 50"),
             ("route", "1 2 3 4 1")], grid
 
 

@@ -81,7 +81,7 @@ launch() {
             sleep 0.01
         done
     else
-        DISPLAY=${display[$label]} "${executable[$label]}" "${arguments[@]}" &
+        DISPLAY=${display[$label]} "${executable[$label]}" "${arguments[@]}" 2>"$work/stderr.$label" &
         launcher[$label]=$!
         pid[$label]=$!
     fi
@@ -92,6 +92,15 @@ close() {
     local label=$1
     DISPLAY=${display[$label]} close_window "$build" "${title[$label]}"
     wait "${launcher[$label]}" || echo "$label exited with status $?" >&2
+    if [ -s "$work/stderr.$label" ]; then
+        cat "$work/stderr.$label" >&2
+        # A circuit the game passed over would measure the built-in one instead.
+        if grep -q ' skipped: ' "$work/stderr.$label"; then
+            echo "$script_name: the game did not take the circuit $circuit" >&2
+            exit 1
+        fi
+    fi
+    rm -f "$work/stderr.$label"
 }
 
 # first_frame LABEL: one start, until the first frame; prints milliseconds.
