@@ -353,3 +353,20 @@ TEST(CircuitFolder, AtMostAHundredFilesAreRead)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ShippedCircuitFiles, AreUsableAndTheBenchmarksIsAsLargeAsAllowed)
+{
+    const std::filesystem::path shipped = assetsDirectory() / circuitFolder;
+    std::ostringstream messages;
+    EXPECT_EQ(findCircuits(shipped, messages).size(), 2u);
+    EXPECT_EQ(messages.str(), "");
+
+    const CircuitReading largest = readCircuit(readFile(assetsDirectory() / "../tools/bench/largest_circuit.txt"));
+    ASSERT_TRUE(largest.circuit) << largest.reason;
+    EXPECT_EQ(largest.circuit->columns, circuitMaxColumns);
+    EXPECT_EQ(largest.circuit->rows.size(), circuitMaxRows);
+}
+
+} // namespace
