@@ -47,14 +47,14 @@ void Game::switchCircuit()
     // With no circuit files the game is the one-circuit game, where C means nothing.
     if (circuits.size() < 2)
         return;
-    // A race whose last lap was scored in this frame goes into the table of the circuit it was driven on.
-    if (!isRacing() && !scoresRecorded)
-        finishRace();
     useCircuit((circuitInUse + 1) % circuits.size());
 }
 
 void Game::useCircuit(std::size_t index)
 {
+    // A race whose last lap was scored in this frame goes into the table of the circuit it was driven on.
+    if (!isRacing() && !scoresRecorded)
+        finishRace();
     circuitInUse = index;
     const tolvenkix::Circuit& circuit = currentCircuit();
     trackMap = circuit.picture;
