@@ -8,6 +8,7 @@ set(TOLVENKIX_DOC_DIR share/doc/tolvenkix)
 
 install(TARGETS tolvenkix RUNTIME DESTINATION ${TOLVENKIX_GAME_DIR})
 install(FILES assets/cascaydia.otf assets/background_music.wav DESTINATION ${TOLVENKIX_ASSET_DIR})
+install(DIRECTORY assets/circuits/ DESTINATION ${TOLVENKIX_ASSET_DIR}/circuits FILES_MATCHING PATTERN "*.txt")
 
 # The launcher and the manual page carry the version of project().
 set(packaging_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)

@@ -24,10 +24,13 @@ Keys:
   M            music off and on
   P or Esc     pause and go on; leaving the window pauses too
   F11          fullscreen and back
+  C            the next circuit, on a new race
 Close the window to quit.
 
 The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
 ~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt.
+Circuits drawn in text files go into its circuits/ folder; each keeps its
+own table, high_scores-NAME.txt for circuits/NAME.txt.
 The rules are in tolvenkix(6).
 EOF
 }
@@ -98,6 +101,18 @@ for asset in cascaydia.otf background_music.wav; do
         own_count=$((own_count + 1))
     fi
 done
+
+# The shipped circuits are linked the same way into circuits/, where a player's own file of the same
+# name is theirs. A circuit that cannot be linked is only missed: never a reason not to play.
+if [ -d "$assets/circuits" ] && mkdir -p -- "$data/circuits" 2>/dev/null; then
+    for circuit in "$assets"/circuits/*.txt; do
+        [ -f "$circuit" ] || continue
+        link=$data/circuits/${circuit##*/}
+        if [ -L "$link" ] || [ ! -e "$link" ]; then
+            ln -sfn -- "$circuit" "$link" 2>/dev/null || :
+        fi
+    done
+fi
 
 cd -- "$data" 2>/dev/null || fail "cannot enter the data folder $data"
 [ "$own_count" -gt 0 ] || exec "$game" "$@"

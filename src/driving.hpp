@@ -11,6 +11,10 @@ namespace tolvenkix {
 inline constexpr float speedReadoutOffsetY = 350.0f;
 inline constexpr float clockReadoutOffsetX = -80.0f;
 inline constexpr float clockReadoutOffsetY = -350.0f;
+// A chosen circuit's name shows this far beneath the clock, this long.
+inline constexpr float circuitNameGapY = 32.0f;
+inline constexpr unsigned circuitNameCharacterSize = 20;
+inline constexpr float circuitNameShownSeconds = 3.0f;
 
 // How thick the circuit's red outline is drawn while the car's nose is in a wall.
 inline constexpr float blockedOutlineThickness = 6.0f;

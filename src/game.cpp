@@ -63,9 +63,10 @@ Game::Game()
     clockText.setCharacterSize(tolvenkix::readoutCharacterSize);
     clockText.setFillColor(sf::Color::White);
 
+    loadCircuits();
     placeCarAtStart();
 
-    quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
 
     keyboardFocus = window.hasFocus();
     pauseTitleText.setFont(font);
@@ -74,8 +75,9 @@ Game::Game()
 
 void Game::placeCarAtStart()
 {
-    racecar.setPosition(tolvenkix::carStartX, tolvenkix::carStartY);
-    racecar.setRotation(tolvenkix::carStartGlyphRotation);
+    const tolvenkix::Circuit& circuit = currentCircuit();
+    racecar.setPosition(circuit.startX, circuit.startY);
+    racecar.setRotation(circuit.pose.glyphRotation);
 }
 
 void Game::run()
@@ -106,15 +108,20 @@ void Game::runFrame(float dt)
         driveCar(tolvenkix::controlsStep(dt));
 
     window.clear(sf::Color::Black);
-    if (!showsAscii(trackText.getString(), trackMap))
-        trackText.setString(trackMap);
-    window.draw(trackText);
+    if (currentCircuit().builtIn()) {
+        if (!showsAscii(trackText.getString(), trackMap))
+            trackText.setString(trackMap);
+        window.draw(trackText);
+    } else {
+        drawCircuit();
+    }
     window.draw(racecar.getDrawable());
     window.draw(speedText);
     if (lapScores.size() == finishedLapCount)
         displayEndGame();
     else
         window.draw(clockText);
+    displayCircuitName(dt);
     displaySavedTimes();
     if (paused)
         displayPause();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "circuit.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
 #include "racecar.hpp"
@@ -40,6 +41,18 @@ public:
     void startNewRace();
     // Between silent and the normal volume; the stream plays on, so the music goes on where it was.
     void toggleMusic();
+    // C: the next usable circuit, after the last the built-in one, on a new race as R starts it.
+    void switchCircuit();
+    // Makes the circuit at this index the one raced, from its start; its name shows for a while.
+    void useCircuit(std::size_t index);
+    // The built-in circuit, then the usable files of circuits/ in name order; once, at assembly.
+    void loadCircuits();
+    [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;
+    [[nodiscard]] const std::vector<std::int32_t>& lapRouteInUse() const;
+    // The picture of the circuit in use; a circuit file's only as far as it is in view.
+    void drawCircuit();
+    // The chosen circuit's name beneath the clock, until its time is up.
+    void displayCircuitName(float dt);
     // The car on the start line at rest, as assembly leaves it.
     void placeCarAtStart();
     // The icon, and key presses without the keyboard's repeats.
@@ -111,4 +124,12 @@ public:
     bool fullscreen = false;
     sf::Text pauseTitleText;
     sf::Text pauseHintText;
+    // Added after the rest: the circuits, the built-in one first, and the index of the one raced.
+    std::vector<tolvenkix::Circuit> circuits;
+    std::size_t circuitInUse = 0;
+    // A circuit file's picture in short pieces of rows, so that a frame draws only those in view.
+    std::vector<sf::Text> circuitPieces;
+    sf::Text circuitNameText;
+    // How long the chosen circuit's name still shows, in seconds.
+    float circuitNameSeconds = 0.0f;
 };

@@ -15,19 +15,20 @@ void Game::updateRaceProgress(sf::Time raceTime)
 
 std::int32_t Game::determineQuadrant(float x, float y) const
 {
-    return tolvenkix::quadrantOf(x, y);
+    const tolvenkix::Circuit& circuit = currentCircuit();
+    return tolvenkix::quadrantOf(x, y, circuit.splitX, circuit.splitY);
 }
 
 void Game::determineLap(std::int32_t raceMs, std::string stamp)
 {
-    lapComplete = tolvenkix::followsLapRoute(quadrantLog);
+    lapComplete = tolvenkix::followsLapRoute(quadrantLog, lapRouteInUse());
     if (!lapComplete)
         return;
     // Unsigned arithmetic keeps the difference defined whatever the two times are.
     const std::uint32_t lapMs = static_cast<std::uint32_t>(raceMs) - lapStartMs;
     lapScores.push_back(tolvenkix::lapPoints(lapMs, penaltyFactor));
     quadrantLog.clear();
-    quadrantLog.emplace_back(1, std::move(stamp));
+    quadrantLog.emplace_back(lapRouteInUse().front(), std::move(stamp));
     lapStartMs = static_cast<std::uint32_t>(raceMs);
     penaltyFactor = 1.0f;
 }

@@ -12,6 +12,7 @@ constexpr sf::Keyboard::Key muteKey = sf::Keyboard::M;
 constexpr sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 constexpr sf::Keyboard::Key otherPauseKey = sf::Keyboard::Escape;
 constexpr sf::Keyboard::Key fullscreenKey = sf::Keyboard::F11;
+constexpr sf::Keyboard::Key circuitKey = sf::Keyboard::C;
 
 } // namespace
 
@@ -25,6 +26,8 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         togglePause();
     else if (key == fullscreenKey)
         toggleFullscreen();
+    else if (key == circuitKey)
+        switchCircuit();
 }
 
 void Game::startNewRace()
@@ -33,11 +36,11 @@ void Game::startNewRace()
     if (!isRacing() && !scoresRecorded)
         finishRace();
 
-    racecar.reset();
+    racecar.reset(currentCircuit().pose.heading);
     placeCarAtStart();
     raceClock.restart();
     quadrantLog.clear();
-    quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
     lapComplete = false;
     lapStartMs = 0;
     lapScores.clear();

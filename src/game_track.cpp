@@ -4,5 +4,8 @@
 
 bool Game::isTrackCollision(float x, float y) const
 {
-    return tolvenkix::isWallAt(trackMap, x, y);
+    const tolvenkix::Circuit& circuit = currentCircuit();
+    if (circuit.builtIn())
+        return tolvenkix::isWallAt(trackMap, x, y);
+    return tolvenkix::isWallUnder(trackMap, circuit.columns, circuit.cellWidth, circuit.cellHeight, x, y);
 }

@@ -14,6 +14,16 @@ constexpr std::int32_t secondsPerMinute = 60;
 constexpr std::int32_t millisecondsPerSecond = 1000;
 constexpr double penaltyStep = 0.01;
 
+bool followsRoute(const std::vector<QuadrantMark>& quadrantLog, const std::int32_t* route, std::size_t marks)
+{
+    if (marks == 0 || quadrantLog.size() < marks)
+        return false;
+    for (std::size_t i = 0; i < marks; ++i)
+        if (quadrantLog[i].first != route[i])
+            return false;
+    return true;
+}
+
 } // namespace
 
 std::string timeStamp(sf::Time raceTime)
@@ -28,10 +38,15 @@ std::string timeStamp(sf::Time raceTime)
 
 std::int32_t quadrantOf(float x, float y)
 {
-    const bool top = y <= quadrantSplitY;
-    const bool bottom = y > quadrantSplitY;
-    const bool left = x <= quadrantSplitX;
-    const bool right = x > quadrantSplitX;
+    return quadrantOf(x, y, quadrantSplitX, quadrantSplitY);
+}
+
+std::int32_t quadrantOf(float x, float y, float splitX, float splitY)
+{
+    const bool top = y <= splitY;
+    const bool bottom = y > splitY;
+    const bool left = x <= splitX;
+    const bool right = x > splitX;
     if (top && left)
         return 1;
     if (bottom && left)
@@ -45,12 +60,12 @@ std::int32_t quadrantOf(float x, float y)
 
 bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog)
 {
-    if (quadrantLog.size() < lapRoute.size())
-        return false;
-    for (std::size_t i = 0; i < lapRoute.size(); ++i)
-        if (quadrantLog[i].first != lapRoute[i])
-            return false;
-    return true;
+    return followsRoute(quadrantLog, lapRoute.data(), lapRoute.size());
+}
+
+bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog, const std::vector<std::int32_t>& route)
+{
+    return followsRoute(quadrantLog, route.data(), route.size());
 }
 
 std::uint32_t lapPoints(std::uint32_t lapMs, float penaltyFactor)

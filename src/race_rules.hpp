@@ -28,9 +28,14 @@ using QuadrantMark = std::pair<std::int32_t, std::string>;
 
 // 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right; 0 only for a point that is not a number.
 [[nodiscard]] std::int32_t quadrantOf(float x, float y);
+// The same quadrants around another split point.
+[[nodiscard]] std::int32_t quadrantOf(float x, float y, float splitX, float splitY);
 
 // True when the first seven marks follow the lap route; later marks are not looked at.
 [[nodiscard]] bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog);
+// True when the first marks follow the given route, as many as it has.
+[[nodiscard]] bool followsLapRoute(const std::vector<QuadrantMark>& quadrantLog,
+                                   const std::vector<std::int32_t>& route);
 
 // 100000 less the lap time weighted by the penalty factor, never below 0.
 [[nodiscard]] std::uint32_t lapPoints(std::uint32_t lapMs, float penaltyFactor);

@@ -75,10 +75,15 @@ void Racecar::steer(float dt, float direction)
 
 void Racecar::reset()
 {
+    reset(tolvenkix::carStartHeading);
+}
+
+void Racecar::reset(float startHeading)
+{
     glyph.setPosition(0.0f, 0.0f);
     glyph.setRotation(0.0f);
     speed = 0.0f;
-    heading = tolvenkix::carStartHeading;
+    heading = startHeading;
 }
 
 sf::Text Racecar::getDrawable() const

@@ -19,6 +19,8 @@ public:
     void steer(float dt, float direction);
     // Back to the state the car was built in, at rest with its start heading; the font stays loaded.
     void reset();
+    // The same, with the heading a circuit's start gives.
+    void reset(float startHeading);
 
     [[nodiscard]] sf::Text getDrawable() const;
     void setPosition(float x, float y);

@@ -41,4 +41,17 @@ bool isWallAt(std::string_view picture, float x, float y)
     return isWallCharacter(picture[static_cast<std::size_t>(textIndex)]);
 }
 
+bool isWallUnder(std::string_view picture, std::size_t columns, float cellWidth, float cellHeight, float x, float y)
+{
+    const double column = std::floor(static_cast<double>(x) / static_cast<double>(cellWidth));
+    const double row = std::floor(static_cast<double>(y) / static_cast<double>(cellHeight));
+    // Also false for a point or a cell that is not a number.
+    if (!(column >= 0.0 && column < static_cast<double>(columns) && row >= 0.0))
+        return true;
+    const double textIndex = row * static_cast<double>(columns + 1) + column;
+    if (!(textIndex < static_cast<double>(picture.size())))
+        return true;
+    return isWallCharacter(picture[static_cast<std::size_t>(textIndex)]);
+}
+
 } // namespace tolvenkix

@@ -35,6 +35,8 @@ expected_files="-rw-r--r-- ./usr/share/applications/org.example.tolvenkix.deskto
 -rw-r--r-- ./usr/share/doc/tolvenkix/copyright
 -rw-r--r-- ./usr/share/games/tolvenkix/background_music.wav
 -rw-r--r-- ./usr/share/games/tolvenkix/cascaydia.otf
+-rw-r--r-- ./usr/share/games/tolvenkix/circuits/hairpin_valley.txt
+-rw-r--r-- ./usr/share/games/tolvenkix/circuits/long_oval.txt
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/tolvenkix.png
 -rw-r--r-- ./usr/share/icons/hicolor/64x64/apps/tolvenkix.png
 -rw-r--r-- ./usr/share/lintian/overrides/tolvenkix

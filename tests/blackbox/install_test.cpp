@@ -32,6 +32,7 @@ using tolvenkix::testing::X11Session;
 constexpr auto startTimeout = 30s;
 constexpr auto exitTimeout = 15s;
 const char* const assetNames[] = {"cascaydia.otf", "background_music.wav"};
+const char* const shippedCircuits[] = {"hairpin_valley.txt", "long_oval.txt"};
 const char* const someScores = "99120\n98007\n12\n";
 
 void setVariable(const char* name, const std::optional<std::string>& value)
@@ -104,6 +105,14 @@ protected:
             EXPECT_TRUE(fs::is_symlink(data / name));
             EXPECT_EQ(fs::canonical(data / name), fs::canonical(installedPrefix / "share/games/tolvenkix" / name));
         }
+        EXPECT_EQ(listing(data / "circuits").size(), std::size(shippedCircuits));
+        for (const char* name : shippedCircuits) {
+            SCOPED_TRACE(name);
+            const fs::path circuit = fs::path("circuits") / name;
+            EXPECT_TRUE(fs::is_symlink(data / circuit));
+            EXPECT_EQ(fs::canonical(data / circuit),
+                      fs::canonical(installedPrefix / "share/games/tolvenkix" / circuit));
+        }
     }
 
     const std::optional<std::string> savedDataHome = variable("XDG_DATA_HOME");
@@ -152,7 +161,7 @@ TEST_P(DataFolderChoice, GameRunsThereWithLinksToTheInstalledAssets)
     ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, expected, prefix));
 
     // A race that was not finished leaves no scores behind; the starting folder gets only the test's logs.
-    EXPECT_EQ(listing(expected).size(), std::size(assetNames));
+    EXPECT_EQ(listing(expected).size(), std::size(assetNames) + 1) << "the assets and the circuits folder";
     expectLinksToAssetsOf(prefix, expected);
     EXPECT_FALSE(fs::exists(expected / "high_scores.txt"));
     EXPECT_EQ(listing(elsewhere).size(), 2u) << "only the captured stdout and stderr";
@@ -177,6 +186,22 @@ TEST_F(InstalledGame, UpgradeKeepsTheScoresAndRepointsOldLinks)
 
     EXPECT_EQ(readFile(dataFolder / "high_scores.txt"), someScores);
     expectLinksToAssetsOf(prefix, dataFolder);
+}
+
+TEST_F(InstalledGame, PlayersOwnCircuitIsKeptAndTheShippedOnesRelinked)
+{
+    const fs::path circuits = dataFolder / "circuits";
+    fs::create_directories(circuits);
+    const std::string own = readFile(prefix / "share/games/tolvenkix/circuits/long_oval.txt") + "\n";
+    writeFile(circuits / "long_oval.txt", own);
+    fs::create_symlink(folder.path() / "old-prefix/hairpin_valley.txt", circuits / "hairpin_valley.txt");
+
+    ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, dataFolder, prefix));
+
+    EXPECT_FALSE(fs::is_symlink(circuits / "long_oval.txt"));
+    EXPECT_EQ(readFile(circuits / "long_oval.txt"), own);
+    EXPECT_EQ(fs::canonical(circuits / "hairpin_valley.txt"),
+              fs::canonical(prefix / "share/games/tolvenkix/circuits/hairpin_valley.txt"));
 }
 
 TEST_F(InstalledGame, MovedPrefixStartedThroughASymlinkWorks)

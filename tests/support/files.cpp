@@ -1,5 +1,6 @@
 #include "files.hpp"
 
+#include "circuit.hpp"
 #include "media.hpp"
 
 #include <algorithm>
@@ -53,6 +54,13 @@ void linkAssets(const std::filesystem::path& folder)
 {
     for (const char* name : {tolvenkix::fontFile, tolvenkix::musicFile})
         std::filesystem::create_symlink(assetsDirectory() / name, folder / name);
+}
+
+void linkShippedCircuits(const std::filesystem::path& folder)
+{
+    std::filesystem::create_directories(folder / tolvenkix::circuitFolder);
+    for (const auto& entry : std::filesystem::directory_iterator(assetsDirectory() / tolvenkix::circuitFolder))
+        std::filesystem::create_symlink(entry.path(), folder / tolvenkix::circuitFolder / entry.path().filename());
 }
 
 std::string readFile(const std::filesystem::path& path)

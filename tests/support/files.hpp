@@ -4,7 +4,8 @@
 //   TemporaryFolder            a fresh folder that is removed, with all it holds, when the object goes
 //   TestFolder                 a temporary folder that is also the working directory meanwhile, where the
 //                              game finds its font and music linked in unless asked not to
-//   assetsDirectory()          the repository's assets; linkAssets(folder) links the game's two in
+//   assetsDirectory()          the repository's assets; linkAssets(folder) links the game's two in,
+//                              linkShippedCircuits(folder) the shipped circuits into its circuits/
 //   readFile / writeFile       a whole file as bytes; a file that cannot be read reads as ""
 //   namesIn(folder)            the names a folder holds
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
@@ -47,6 +48,7 @@ private:
 
 [[nodiscard]] std::filesystem::path assetsDirectory();
 void linkAssets(const std::filesystem::path& folder);
+void linkShippedCircuits(const std::filesystem::path& folder);
 
 [[nodiscard]] std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);

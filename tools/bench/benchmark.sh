@@ -23,7 +23,10 @@
 # BENCH_RUNS=3 (rounds), BENCH_STARTS=10 (starts of each program, 0 for none), BENCH_PERF=1 (0: no
 # perf, hence no frames/s, to see what perf itself costs), BENCH_WHOLE=0 (1: the minimal program
 # draws the whole opening picture, clock and quadrant list too), BENCH_BUILD_DIR=build/bench,
-# BENCH_GAME (another build of the game to measure, e.g. an older one).
+# BENCH_GAME (another build of the game to measure, e.g. an older one), BENCH_CIRCUIT (a circuit
+# file: the game runs with it as its only file in circuits/ and is switched to it with C before the
+# window, while the minimal program keeps the built-in picture; tools/bench/largest_circuit.txt is
+# as large as a circuit may be).
 set -euo pipefail
 source "$(dirname "$0")/../lib/script_setup.sh"
 
@@ -50,6 +53,11 @@ done
 export ALSOFT_DRIVERS=null
 # Both programs read their font and music from the working directory.
 link_assets "$work/run"
+circuit=${BENCH_CIRCUIT:-}
+if [ -n "$circuit" ]; then
+    mkdir -p "$work/run/circuits"
+    cp -- "$circuit" "$work/run/circuits/"
+fi
 
 ticks_per_second=$(getconf CLK_TCK)
 now() { date +%s.%N; }
@@ -73,7 +81,7 @@ launch() {
             sleep 0.01
         done
     else
-        DISPLAY=${display[$label]} "${executable[$label]}" "${arguments[@]}" &
+        DISPLAY=${display[$label]} "${executable[$label]}" "${arguments[@]}" 2>"$work/stderr.$label" &
         launcher[$label]=$!
         pid[$label]=$!
     fi
@@ -84,6 +92,15 @@ close() {
     local label=$1
     DISPLAY=${display[$label]} close_window "$build" "${title[$label]}"
     wait "${launcher[$label]}" || echo "$label exited with status $?" >&2
+    if [ -s "$work/stderr.$label" ]; then
+        cat "$work/stderr.$label" >&2
+        # A circuit the game passed over would measure the built-in one instead.
+        if grep -q ' skipped: ' "$work/stderr.$label"; then
+            echo "$script_name: the game did not take the circuit $circuit" >&2
+            exit 1
+        fi
+    fi
+    rm -f "$work/stderr.$label"
 }
 
 # first_frame LABEL: one start, until the first frame; prints milliseconds.
@@ -107,6 +124,10 @@ steady() {
     local recorders=()
     for label in game minimal; do
         launch "$label"
+        if [ "$label" = game ] && [ -n "$circuit" ]; then
+            DISPLAY=${display[$label]} xdotool search --sync --onlyvisible --name '^TOLVENKIX$' >/dev/null
+            DISPLAY=${display[$label]} xdotool key c
+        fi
         [ "$scenario" = drive ] && DISPLAY=${display[$label]} xdotool keydown Up
     done
     sleep "$warmup"
@@ -154,6 +175,7 @@ numbers() { awk -v c="$2" -v l="${3:-}" '(l == "" || $1 == l) && $c != "-" {prin
 
 echo "TOLVENKIX frame cost: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo "game: ${executable[game]}; minimal program: ${executable[minimal]} ${minimal_args[*]}"
+[ -n "$circuit" ] && echo "the game on the circuit $circuit"
 echo "$runs round(s) of $seconds s after $warmup s, frames $([ "$use_perf" = 1 ] && echo "counted by perf" || echo "not counted"); $starts start(s) each"
 
 if [ "$starts" -gt 0 ]; then

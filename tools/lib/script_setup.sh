@@ -82,6 +82,18 @@ link_assets() {
     done
 }
 
+# The shipped circuits into FOLDER/circuits/; a regular file of the same name there is the player's.
+link_circuits() {
+    local circuit link
+    mkdir -p "$1/circuits"
+    for circuit in "$root"/assets/circuits/*.txt; do
+        link=$1/circuits/${circuit##*/}
+        if [ -L "$link" ] || [ ! -e "$link" ]; then
+            ln -sfn "$circuit" "$link"
+        fi
+    done
+}
+
 start_display() {
     local fifo_folder server number
     fifo_folder=$(mktemp -d)

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolvenkix {
+
+// A circuit drawn in a text file: a header of "key: value" lines, a line "---", then the picture.
+inline constexpr const char* circuitFormatLine = "tolvenkix-circuit: 1";
+inline constexpr const char* circuitPictureMarker = "---";
+inline constexpr const char* circuitFolder = "circuits";
+inline constexpr const char* circuitFileExtension = ".txt";
+inline constexpr std::size_t circuitNameMaxLength = 40;
+inline constexpr std::size_t circuitMaxColumns = 300;
+inline constexpr std::size_t circuitMaxRows = 100;
+inline constexpr std::size_t circuitMaxFileBytes = 64 * 1024;
+inline constexpr std::size_t circuitMaxFiles = 100;
+inline constexpr std::size_t routeMinMarks = 3;
+inline constexpr std::size_t routeMaxMarks = 16;
+
+// The name the circuit the game was built with shows when it is chosen again.
+inline constexpr const char* builtInCircuitName = "Home circuit";
+
+enum class Facing { left, right, up, down };
+
+// A cell of the picture: its column and row, counted from 0 at the top left.
+struct Cell {
+    std::size_t column = 0;
+    std::size_t row = 0;
+};
+
+// A circuit file as written, before it is laid out in the world. The rows are padded with blanks
+// to the widest, so the picture is a rectangle of `columns` by `rows.size()`.
+struct CircuitFile {
+    std::string name;
+    Cell start;
+    Facing facing = Facing::left;
+    Cell split;
+    std::vector<std::int32_t> route;
+    std::vector<std::string> rows;
+    std::size_t columns = 0;
+};
+
+// A circuit file read, or the first reason it is not a usable circuit.
+struct CircuitReading {
+    std::optional<CircuitFile> circuit;
+    std::string reason;
+};
+[[nodiscard]] CircuitReading readCircuit(std::string_view text);
+
+// The quadrant a cell's centre lies in for a split at another cell's top-left corner:
+// 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right.
+[[nodiscard]] std::int32_t quadrantOfCell(Cell cell, Cell split);
+
+// Why the route is not a lap route from the start's quadrant; empty when it is one.
+[[nodiscard]] std::string routeProblem(const std::vector<std::int32_t>& route, std::int32_t startQuadrant);
+
+// How the car stands at the start: the heading in radians and the glyph's rotation in degrees,
+// clockwise on screen. Facing left is exactly the built-in circuit's start.
+struct StartPose {
+    float heading;
+    float glyphRotation;
+};
+[[nodiscard]] StartPose startPose(Facing facing);
+
+// The files kept for circuits/NAME.txt beside the built-in circuit's: high_scores-NAME.txt, ghost-NAME.txt.
+[[nodiscard]] std::string highScoreFileFor(std::string_view circuitStem);
+[[nodiscard]] std::string ghostFileFor(std::string_view circuitStem);
+
+// A circuit as the game races it, in world units. The built-in one keeps its own wall grid
+// (`columns` 0); the others are tested against the character drawn under the point.
+struct Circuit {
+    std::string name;
+    std::string picture;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    float cellWidth = 0.0f;
+    float cellHeight = 0.0f;
+    float startX = 0.0f;
+    float startY = 0.0f;
+    StartPose pose{};
+    float splitX = 0.0f;
+    float splitY = 0.0f;
+    std::vector<std::int32_t> route;
+    std::string highScoreFile;
+    std::string ghostFile;
+    // Names the circuit in the files made for it: a ghost of another or a changed circuit is told apart.
+    std::string tag;
+
+    [[nodiscard]] bool builtIn() const { return columns == 0; }
+};
+
+[[nodiscard]] Circuit builtInCircuit();
+// `stem` is the file's name without ".txt"; `text` the whole file, whose fingerprint is the tag.
+[[nodiscard]] Circuit circuitFromFile(const CircuitFile& file, std::string_view stem, std::string_view text,
+                                      float cellWidth, float cellHeight);
+
+// A usable circuit file found in the folder, in name order.
+struct FoundCircuit {
+    std::string stem;
+    std::string text;
+    CircuitFile file;
+};
+
+// The usable circuits among FOLDER/*.txt, in name order, at most 100 files looked at. Each file
+// skipped gives one line on `messages` naming it and the first reason. No folder, no circuits.
+[[nodiscard]] std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std::ostream& messages);
+
+} // namespace tolvenkix

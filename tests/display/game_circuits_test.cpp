@@ -1,0 +1,216 @@
+// A real game on the shipped circuits: laps by each circuit's route, C through them all, their own tables.
+
+#include "game.hpp"
+
+#include "car_tuning.hpp"
+#include "circuit.hpp"
+#include "high_scores.hpp"
+#include "media.hpp"
+#include "track_map.hpp"
+
+#include "files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tolvenkix::testing;
+
+constexpr float frame = 0.03f;
+const std::vector<std::string> shippedStems = {"hairpin_valley", "long_oval"};
+
+// A test folder whose circuits/ holds the shipped circuits, linked as the launcher links them.
+class WithShippedCircuits {
+public:
+    WithShippedCircuits() { linkShippedCircuits(folder.path()); }
+
+    TestFolder folder;
+};
+
+class GameCircuits : public ::testing::Test {
+protected:
+    void SetUp() override { game.prepareRun(); }
+
+    [[nodiscard]] std::size_t indexOf(const std::string& stem) const
+    {
+        for (std::size_t i = 0; i < game.circuits.size(); ++i)
+            if (game.circuits[i].highScoreFile == tolvenkix::highScoreFileFor(stem))
+                return i;
+        ADD_FAILURE() << stem << " was not read";
+        return 0;
+    }
+
+    void expectAtTheStartOf(std::size_t index)
+    {
+        const tolvenkix::Circuit& circuit = game.circuits[index];
+        EXPECT_EQ(game.circuitInUse, index);
+        EXPECT_EQ(game.trackMap, circuit.picture);
+        EXPECT_EQ(game.highScoreFile, circuit.highScoreFile);
+        EXPECT_EQ(game.racecar.getX(), circuit.startX);
+        EXPECT_EQ(game.racecar.getY(), circuit.startY);
+        EXPECT_EQ(game.racecar.getRotation(), circuit.pose.heading);
+        EXPECT_EQ(game.racecar.getDrawable().getRotation(), circuit.pose.glyphRotation);
+        EXPECT_EQ(game.quadrantLog, (std::vector<tolvenkix::QuadrantMark>{{circuit.route.front(), "00:00:000"}}));
+        EXPECT_TRUE(game.lapScores.empty());
+        EXPECT_EQ(game.clockText.getString(), "00:00:000");
+    }
+
+    // The road cells reached from the start, each as its centre in the world. A road that reaches
+    // the picture's edge is open, and the test fails.
+    std::vector<std::array<float, 2>> roadFromTheStart(const tolvenkix::Circuit& circuit)
+    {
+        std::vector<bool> seen(circuit.columns * circuit.rows, false);
+        std::vector<std::array<std::size_t, 2>> todo;
+        std::vector<std::array<float, 2>> road;
+        const auto column = static_cast<std::size_t>(circuit.startX / circuit.cellWidth);
+        const auto row = static_cast<std::size_t>(circuit.startY / circuit.cellHeight);
+        todo.push_back({column, row});
+        seen[row * circuit.columns + column] = true;
+        while (!todo.empty()) {
+            const auto [c, r] = todo.back();
+            todo.pop_back();
+            road.push_back({(static_cast<float>(c) + 0.5f) * circuit.cellWidth,
+                            (static_cast<float>(r) + 0.5f) * circuit.cellHeight});
+            if (c == 0 || r == 0 || c + 1 == circuit.columns || r + 1 == circuit.rows) {
+                ADD_FAILURE() << "the road is open at column " << c << ", row " << r;
+                return road;
+            }
+            for (const auto& [nc, nr] :
+                 {std::array{c - 1, r}, std::array{c + 1, r}, std::array{c, r - 1}, std::array{c, r + 1}}) {
+                const float x = (static_cast<float>(nc) + 0.5f) * circuit.cellWidth;
+                const float y = (static_cast<float>(nr) + 0.5f) * circuit.cellHeight;
+                if (!seen[nr * circuit.columns + nc] && !game.isTrackCollision(x, y)) {
+                    seen[nr * circuit.columns + nc] = true;
+                    todo.push_back({nc, nr});
+                }
+            }
+        }
+        return road;
+    }
+
+    WithShippedCircuits files;
+    Game game;
+};
+
+TEST_F(GameCircuits, AStartIsOnTheBuiltInCircuitWithTheShippedOnesAfterItInNameOrder)
+{
+    ASSERT_EQ(game.circuits.size(), 1 + shippedStems.size());
+    EXPECT_TRUE(game.circuits[0].builtIn());
+    for (std::size_t i = 0; i < shippedStems.size(); ++i) {
+        EXPECT_EQ(game.circuits[i + 1].highScoreFile, tolvenkix::highScoreFileFor(shippedStems[i]));
+        // The cells of the drawn text with the shipped font.
+        EXPECT_EQ(game.circuits[i + 1].cellWidth, 14.0f);
+        EXPECT_EQ(game.circuits[i + 1].cellHeight, 28.0f);
+    }
+    EXPECT_EQ(game.trackMap, tolvenkix::trackPicture());
+    EXPECT_EQ(game.highScoreFile, tolvenkix::highScoreFileName);
+    EXPECT_EQ(game.racecar.getX(), tolvenkix::carStartX);
+    EXPECT_EQ(game.racecar.getY(), tolvenkix::carStartY);
+    EXPECT_EQ(game.circuitNameSeconds, 0.0f);
+}
+
+TEST_F(GameCircuits, EachShippedCircuitIsAClosedRoadThatScoresALapByItsRoute)
+{
+    for (const std::string& stem : shippedStems) {
+        SCOPED_TRACE(stem);
+        const std::size_t index = indexOf(stem);
+        game.useCircuit(index);
+        const tolvenkix::Circuit& circuit = game.circuits[index];
+        EXPECT_FALSE(game.isTrackCollision(circuit.startX, circuit.startY));
+        const std::vector<std::array<float, 2>> road = roadFromTheStart(circuit);
+
+        // The car set down on the road in each quadrant of the route in turn, one frame apart.
+        std::int32_t ms = 0;
+        for (std::size_t mark = 1; mark < circuit.route.size(); ++mark) {
+            EXPECT_TRUE(game.lapScores.empty()) << "a lap before mark " << mark;
+            const std::int32_t quadrant = circuit.route[mark];
+            std::vector<std::array<float, 2>> inQuadrant;
+            for (const auto& cell : road)
+                if (game.determineQuadrant(cell[0], cell[1]) == quadrant)
+                    inQuadrant.push_back(cell);
+            ASSERT_FALSE(inQuadrant.empty()) << "no road in quadrant " << quadrant;
+            const auto& cell = inQuadrant[inQuadrant.size() / 2];
+            game.racecar.setPosition(cell[0], cell[1]);
+            ms += 5000;
+            game.updateRaceProgress(sf::milliseconds(ms));
+        }
+        ASSERT_EQ(game.lapScores.size(), 1u);
+        EXPECT_EQ(game.lapScores[0], tolvenkix::lapPoints(static_cast<std::uint32_t>(ms), 1.0f));
+        EXPECT_EQ(game.quadrantLog.size(), 1u);
+        EXPECT_EQ(game.quadrantLog[0].first, circuit.route.front());
+    }
+}
+
+TEST_F(GameCircuits, CGoesThroughEveryCircuitAndBackToTheBuiltInStart)
+{
+    game.racecar.setPosition(300.0f, 300.0f);
+    game.lapScores = {90000};
+    for (std::size_t i = 1; i <= shippedStems.size(); ++i) {
+        game.handleKeyPress(sf::Keyboard::C);
+        SCOPED_TRACE(i);
+        expectAtTheStartOf(i);
+        EXPECT_EQ(game.circuitNameText.getString(), game.circuits[i].name);
+        EXPECT_EQ(game.circuitNameSeconds, 3.0f);
+        game.runFrame(frame);
+        game.runFrame(frame);
+    }
+    game.handleKeyPress(sf::Keyboard::C);
+    expectAtTheStartOf(0);
+    EXPECT_EQ(game.circuitNameText.getString(), tolvenkix::builtInCircuitName);
+    EXPECT_EQ(game.racecar.getRotation(), tolvenkix::carStartHeading);
+    EXPECT_EQ(game.racecar.getDrawable().getRotation(), tolvenkix::carStartGlyphRotation);
+    // The name shows for three seconds of frames, then no more.
+    for (int i = 0; i < 99; ++i)
+        game.runFrame(frame);
+    EXPECT_GT(game.circuitNameSeconds, 0.0f);
+    game.runFrame(frame);
+    game.runFrame(frame);
+    EXPECT_LE(game.circuitNameSeconds, 0.0f);
+    // Races left by C score nothing anywhere.
+    EXPECT_EQ(namesIn(files.folder.path()),
+              (std::set<std::string>{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::circuitFolder}));
+}
+
+TEST(GameWithoutCircuits, CChangesNothing)
+{
+    const TestFolder folder;
+    Game game;
+    game.prepareRun();
+    ASSERT_EQ(game.circuits.size(), 1u);
+    game.racecar.setPosition(300.0f, 300.0f);
+    game.lapScores = {90000};
+    game.handleKeyPress(sf::Keyboard::C);
+    EXPECT_EQ(game.racecar.getX(), 300.0f);
+    EXPECT_EQ(game.lapScores, (std::vector<std::uint32_t>{90000}));
+    EXPECT_EQ(game.circuitNameSeconds, 0.0f);
+}
+
+TEST_F(GameCircuits, AFinishedRaceGoesIntoTheTableOfTheCircuitItWasDrivenOn)
+{
+    const std::size_t index = indexOf("long_oval");
+    game.useCircuit(index);
+    const fs::path ownTable = files.folder.path() / "high_scores-long_oval.txt";
+    writeFile(ownTable, "95000\n");
+    game.lapScores = {91000, 92000, 93000};
+    game.runFrame(frame);
+    ASSERT_TRUE(game.scoresRecorded);
+    EXPECT_EQ(readFile(ownTable), "95000\n93000\n");
+
+    // A race finished in the frame C is pressed in is recorded before the switch, on its own circuit.
+    game.useCircuit(index);
+    game.lapScores = {80000, 81000, 82000};
+    game.handleKeyPress(sf::Keyboard::C);
+    EXPECT_EQ(readFile(ownTable), "95000\n93000\n82000\n");
+    EXPECT_FALSE(fs::exists(files.folder.path() / tolvenkix::highScoreFileName));
+    EXPECT_FALSE(fs::exists(files.folder.path() / "high_scores-hairpin_valley.txt"));
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+// libFuzzer target: arbitrary bytes as a circuit file. A file the reader takes must keep every
+// promise its result makes: a rectangle of printable ASCII within the limits, the start on the road
+// inside it, the split inside it, and a route the route rule accepts; one it refuses has a reason.
+
+#include "circuit.hpp"
+#include "track.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const tolvenkix::CircuitReading reading = tolvenkix::readCircuit(text);
+    if (!reading.circuit) {
+        check(!reading.reason.empty());
+        return 0;
+    }
+    const tolvenkix::CircuitFile& circuit = *reading.circuit;
+    check(reading.reason.empty());
+    check(!circuit.name.empty() && circuit.name.size() <= tolvenkix::circuitNameMaxLength);
+    check(circuit.columns >= 1 && circuit.columns <= tolvenkix::circuitMaxColumns);
+    check(!circuit.rows.empty() && circuit.rows.size() <= tolvenkix::circuitMaxRows);
+    for (const std::string& row : circuit.rows) {
+        check(row.size() == circuit.columns);
+        check(std::all_of(row.begin(), row.end(), [](char c) { return c >= ' ' && c <= '~'; }));
+    }
+    check(circuit.start.column < circuit.columns && circuit.start.row < circuit.rows.size());
+    check(!tolvenkix::isWallCharacter(circuit.rows[circuit.start.row][circuit.start.column]));
+    check(circuit.split.column < circuit.columns && circuit.split.row < circuit.rows.size());
+    check(tolvenkix::routeProblem(circuit.route, tolvenkix::quadrantOfCell(circuit.start, circuit.split)).empty());
+
+    // Laid out in the drawn cells, the start is on the road under the wall test too.
+    const tolvenkix::Circuit laidOut = tolvenkix::circuitFromFile(circuit, "fuzz", text, 14.0f, 28.0f);
+    check(!tolvenkix::isWallUnder(laidOut.picture, laidOut.columns, laidOut.cellWidth, laidOut.cellHeight,
+                                  laidOut.startX, laidOut.startY));
+    return 0;
+}
