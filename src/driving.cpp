@@ -4,6 +4,7 @@
 #include "screen_layout.hpp"
 
 #include <cmath>
+#include <cstdio>
 
 namespace tolvenkix {
 namespace {
@@ -39,6 +40,16 @@ sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, f
     const double angle = static_cast<double>(heading);
     return {static_cast<float>(static_cast<double>(position.x) + std::cos(angle) * reach),
             static_cast<float>(static_cast<double>(position.y) + std::sin(angle) * reach)};
+}
+
+std::string penaltyReading(float penaltyFactor)
+{
+    // Not a number, or no more than 1, costs nothing to show.
+    if (!(penaltyFactor > 1.0f))
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "x%.2f", static_cast<double>(penaltyFactor));
+    return text;
 }
 
 } // namespace tolvenkix

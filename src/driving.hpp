@@ -11,6 +11,9 @@ namespace tolvenkix {
 inline constexpr float speedReadoutOffsetY = 350.0f;
 inline constexpr float clockReadoutOffsetX = -80.0f;
 inline constexpr float clockReadoutOffsetY = -350.0f;
+// The split against the ghost, right of the clock.
+inline constexpr float splitReadoutOffsetX = 110.0f;
+inline constexpr float splitReadoutOffsetY = clockReadoutOffsetY;
 
 // How thick the circuit's red outline is drawn while the car's nose is in a wall.
 inline constexpr float blockedOutlineThickness = 6.0f;
@@ -24,6 +27,12 @@ struct SpeedReadout {
 };
 
 [[nodiscard]] SpeedReadout speedReadout(float speed);
+
+// How far to the right of the speed readout the penalty reading stands.
+inline constexpr float penaltyReadingGap = 18.0f;
+
+// The lap's penalty factor beside the speed readout, e.g. "x1.07"; empty while it is 1 or less.
+[[nodiscard]] std::string penaltyReading(float penaltyFactor);
 
 // The point just ahead of the car that must be clear before it may speed up or reverse.
 [[nodiscard]] sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt);

@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include "car_tuning.hpp"
+#include "fingerprint.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "race_rules.hpp"
@@ -82,6 +83,9 @@ Game::Game()
     placeCarAtStart();
 
     quadrantLog.emplace_back(1, tolvenkix::raceStartStamp);
+
+    circuitTag = tolvenkix::fingerprint(trackMap);
+    setUpGhost();
 }
 
 void Game::placeCarAtStart()
@@ -121,8 +125,10 @@ void Game::runFrame(float dt)
     if (!showsAscii(trackText.getString(), trackMap))
         trackText.setString(trackMap);
     window.draw(trackText);
+    drawGhost();
     window.draw(racecar.getDrawable());
     window.draw(speedText);
+    drawSplitAndPenalty();
     if (lapScores.size() == finishedLapCount)
         displayEndGame();
     else

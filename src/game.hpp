@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ghost.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
 #include "racecar.hpp"
@@ -14,6 +15,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,29 @@ public:
     void loadHighScores();
     void writeHighScores();
 
+    // The lap route that laps and splits follow.
+    [[nodiscard]] const std::vector<std::int32_t>& lapRouteInUse() const;
+    // The ghost car's and the readouts' look, the first lap's recording, and the ghost file read.
+    void setUpGhost();
+    // A new lap's recording, starting at the car's place at time 0.
+    void startLapRecording();
+    // Reads the ghost file; one that cannot be used is told on standard error and left as it is.
+    void loadGhost();
+    // The frame's place on the lap's path, at its time into the lap.
+    void recordLapSample(std::uint32_t lapMs);
+    // A mark just logged: its time into the lap, and its split against the ghost.
+    void recordQuadrantMark(std::uint32_t lapMs);
+    // The lap just scored keeps its path; the next lap's path starts where it ended.
+    void finishLapRecording(std::uint32_t lapMs, std::uint32_t points);
+    // The race's best lap replaces the stored ghost if it has more points; under the score file's lock.
+    void saveBestLapAsGhost();
+    // Draws the ghost car where the ghost was at this frame's time into the lap; false when none is drawn.
+    bool drawGhost();
+    // The split near the clock and the penalty reading beside the speed readout.
+    void drawSplitAndPenalty();
+    // G: the ghost car hidden or shown until the window closes; the splits stay.
+    void toggleGhost();
+
     std::int32_t windowWidth;
     std::int32_t windowHeight;
     sf::RenderWindow window;
@@ -86,4 +111,21 @@ public:
     tolvenkix::OverlayTexts overlayTexts;
     // False when loadHighScores left something unread in the file, which is then kept before it is replaced.
     bool highScoreFileReadToEnd = true;
+    // The ghost of the best lap: its file, the circuit it must have been driven on, and what the
+    // file held when the race began.
+    std::string ghostFile = tolvenkix::ghostFileName;
+    std::string circuitTag;
+    std::optional<tolvenkix::Ghost> ghost;
+    bool ghostShown = true;
+    sf::Text ghostCar;
+    // The lap in progress as it is driven, and the race's scored laps with their paths.
+    tolvenkix::Ghost lapRecording;
+    std::vector<tolvenkix::Ghost> recordedLaps;
+    // This frame's race time and time into the lap, as updateRaceProgress was given them.
+    std::uint32_t raceTimeMs = 0;
+    std::uint32_t lapTimeMs = 0;
+    sf::Text splitText;
+    bool splitShown = false;
+    std::uint32_t splitShownAtMs = 0;
+    sf::Text penaltyText;
 };

@@ -9,6 +9,7 @@ namespace {
 constexpr sf::Keyboard::Key newRaceKey = sf::Keyboard::R;
 constexpr sf::Keyboard::Key endScreenNewRaceKey = sf::Keyboard::Enter;
 constexpr sf::Keyboard::Key muteKey = sf::Keyboard::M;
+constexpr sf::Keyboard::Key ghostKey = sf::Keyboard::G;
 
 } // namespace
 
@@ -18,6 +19,8 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         startNewRace();
     else if (key == muteKey)
         toggleMusic();
+    else if (key == ghostKey)
+        toggleGhost();
 }
 
 void Game::startNewRace()
@@ -49,6 +52,15 @@ void Game::startNewRace()
     // Only the centre: the view keeps its size and its place in the window.
     view.setCenter(racecar.getX(), racecar.getY());
     window.setView(view);
+
+    recordedLaps.clear();
+    startLapRecording();
+    raceTimeMs = 0;
+    lapTimeMs = 0;
+    splitShown = false;
+    penaltyText.setString("");
+    // Read afresh: the race just over may have left a new ghost, or another game may have.
+    loadGhost();
 }
 
 void Game::toggleMusic()
