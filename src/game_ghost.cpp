@@ -59,8 +59,7 @@ void Game::loadGhost()
 
 void Game::recordLapSample(std::uint32_t lapMs)
 {
-    tolvenkix::recordGhostSample(lapRecording,
-                                 {lapMs, racecar.getX(), racecar.getY(), racecar.getGlyphRotation()});
+    tolvenkix::recordGhostSample(lapRecording, {lapMs, racecar.getX(), racecar.getY(), racecar.getGlyphRotation()});
 }
 
 void Game::recordQuadrantMark(std::uint32_t lapMs)
@@ -118,7 +117,8 @@ void Game::drawSplitAndPenalty()
         return;
     const sf::Vector2f carPosition(racecar.getX(), racecar.getY());
     if (splitShown && raceTimeMs - splitShownAtMs < tolvenkix::splitShowMs) {
-        splitText.setPosition(carPosition + sf::Vector2f(tolvenkix::splitReadoutOffsetX, tolvenkix::splitReadoutOffsetY));
+        splitText.setPosition(carPosition +
+                              sf::Vector2f(tolvenkix::splitReadoutOffsetX, tolvenkix::splitReadoutOffsetY));
         window.draw(splitText);
     }
     if (penaltyFactor > 1.0f) {

@@ -77,8 +77,8 @@ bool parseNamed(const std::vector<std::string_view>& fields, std::string_view na
 
 bool isLowerHex(std::string_view text)
 {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    return !text.empty() && std::all_of(text.begin(), text.end(),
+                                        [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 std::optional<Ghost> rejected(std::string& problem, const char* why)
@@ -120,8 +120,8 @@ std::optional<GhostSample> ghostPoseAt(const std::vector<GhostSample>& path, std
 
 std::optional<Ghost> bestRecordedLap(const std::vector<Ghost>& laps)
 {
-    const auto best = std::max_element(laps.begin(), laps.end(),
-                                       [](const Ghost& a, const Ghost& b) { return a.points < b.points; });
+    const auto best =
+        std::max_element(laps.begin(), laps.end(), [](const Ghost& a, const Ghost& b) { return a.points < b.points; });
     if (best == laps.end())
         return std::nullopt;
     return *best;

@@ -23,7 +23,8 @@ inline const sf::Color splitBehindColor(255, 150, 40);
 // that has followed the route so far, and a ghost whose marks follow it there too.
 [[nodiscard]] std::optional<std::int64_t> splitAtNewestMark(const std::vector<std::int32_t>& route,
                                                             const std::vector<QuadrantMark>& quadrantLog,
-                                                            std::uint32_t lapMs, const std::vector<GhostMark>& ghostMarks);
+                                                            std::uint32_t lapMs,
+                                                            const std::vector<GhostMark>& ghostMarks);
 
 // Signed seconds with three decimals: "-0.412" ahead, "+1.030" behind; a tie shows "+0.000".
 [[nodiscard]] std::string splitText(std::int64_t splitMs);
