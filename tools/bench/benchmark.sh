@@ -23,7 +23,9 @@
 # BENCH_RUNS=3 (rounds), BENCH_STARTS=10 (starts of each program, 0 for none), BENCH_PERF=1 (0: no
 # perf, hence no frames/s, to see what perf itself costs), BENCH_WHOLE=0 (1: the minimal program
 # draws the whole opening picture, clock and quadrant list too), BENCH_BUILD_DIR=build/bench,
-# BENCH_GAME (another build of the game to measure, e.g. an older one).
+# BENCH_GAME (another build of the game to measure, e.g. an older one), BENCH_GHOST=0 (1: a ghost
+# file of a ten-minute lap circling the start, written by tolvenkix_bench_ghost, lies in the game's
+# folder, so the game reads it at start and draws the ghost car in every frame).
 set -euo pipefail
 source "$(dirname "$0")/../lib/script_setup.sh"
 
@@ -37,7 +39,7 @@ minimal_args=()
 build=${BENCH_BUILD_DIR:-$root/build/bench}
 
 install_packages build-essential cmake pkg-config libsfml-dev libx11-dev xvfb xauth xdotool strace linux-perf
-build "$build" Release tolvenkix tolvenkix_bench_minimal tolvenkix_close_window >&2
+build "$build" Release tolvenkix tolvenkix_bench_minimal tolvenkix_bench_ghost tolvenkix_close_window >&2
 
 declare -A executable=([game]=${BENCH_GAME:-$build/tolvenkix} [minimal]=$build/tools/bench/tolvenkix_bench_minimal)
 declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")
@@ -50,6 +52,8 @@ done
 export ALSOFT_DRIVERS=null
 # Both programs read their font and music from the working directory.
 link_assets "$work/run"
+ghost=${BENCH_GHOST:-0}
+[ "$ghost" = 1 ] && "$build/tools/bench/tolvenkix_bench_ghost" "$work/run/ghost.txt"
 
 ticks_per_second=$(getconf CLK_TCK)
 now() { date +%s.%N; }
@@ -154,6 +158,7 @@ numbers() { awk -v c="$2" -v l="${3:-}" '(l == "" || $1 == l) && $c != "-" {prin
 
 echo "TOLVENKIX frame cost: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo "game: ${executable[game]}; minimal program: ${executable[minimal]} ${minimal_args[*]}"
+[ "$ghost" = 1 ] && echo "with the ghost of a long lap: $(wc -c <"$work/run/ghost.txt") bytes, $(grep -c '' "$work/run/ghost.txt") lines"
 echo "$runs round(s) of $seconds s after $warmup s, frames $([ "$use_perf" = 1 ] && echo "counted by perf" || echo "not counted"); $starts start(s) each"
 
 if [ "$starts" -gt 0 ]; then
