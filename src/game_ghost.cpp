@@ -13,7 +13,7 @@
 namespace {
 
 // Violet, a colour the game uses nowhere else, and see-through, so that it is never taken for the car.
-const sf::Color ghostCarColor(190, 110, 255, 120);
+const sf::Color ghostCarColor(200, 130, 255, 140);
 const sf::Color penaltyReadingColor(sf::Color::White);
 // Room for a lap of a few minutes before the path has to grow during a frame.
 constexpr std::size_t lapSamplesReserved = 8192;

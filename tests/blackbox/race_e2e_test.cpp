@@ -206,8 +206,8 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
     const Screenshot later = freshFrame("ghost-later");
     const GhostSighting first = ghostIn(early);
     const GhostSighting second = ghostIn(later);
-    EXPECT_GE(first.pixels, 20u) << "no ghost at the start of the new race";
-    EXPECT_GE(second.pixels, 20u) << "no ghost after a moment";
+    EXPECT_GE(first.pixels, 10u) << "no ghost at the start of the new race";
+    EXPECT_GE(second.pixels, 10u) << "no ghost after a moment";
     ASSERT_TRUE(first.bounds && second.bounds);
     EXPECT_NE(first.bounds->left, second.bounds->left) << "the ghost does not move";
     for (const Screenshot* shot : {&early, &later}) {

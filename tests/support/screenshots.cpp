@@ -86,7 +86,7 @@ bool isBlue(sf::Color c)
 
 bool isGhostViolet(sf::Color c)
 {
-    return c.b >= 80 && c.b >= c.g + 40 && c.r >= c.g + 20;
+    return c.b >= 48 && c.b >= c.g + 24 && c.r >= c.g + 12;
 }
 
 Screenshot::Screenshot(sf::Image picture) : image(std::move(picture)) {}

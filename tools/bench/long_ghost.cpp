@@ -16,7 +16,8 @@ namespace {
 constexpr std::uint32_t lapMs = 600000;
 constexpr std::uint32_t frameMs = 30;
 constexpr float circleRadius = 150.0f;
-constexpr float circleSeconds = 8.0f;
+constexpr double circleSeconds = 8.0;
+constexpr double pi = 3.14159265358979323846;
 constexpr float startX = 1000.0f;
 constexpr float startY = 80.0f;
 
@@ -37,8 +38,8 @@ int main(int argc, char** argv)
         ghost.marks.push_back({tolvenkix::lapRoute[i], static_cast<std::uint32_t>(lapMs / (markCount - 1) * i)});
     ghost.marks.back().lapMs = lapMs;
     for (std::uint32_t ms = 0; ms <= lapMs; ms += frameMs) {
-        const double angle = 2.0 * M_PI * (static_cast<double>(ms) / 1000.0) / circleSeconds;
-        const auto degrees = static_cast<float>(std::fmod(angle * 180.0 / M_PI + 90.0, 360.0));
+        const double angle = 2.0 * pi * (static_cast<double>(ms) / 1000.0) / circleSeconds;
+        const auto degrees = static_cast<float>(std::fmod(angle * 180.0 / pi + 90.0, 360.0));
         ghost.path.push_back({ms, startX + circleRadius * static_cast<float>(std::cos(angle)),
                               startY + circleRadius * static_cast<float>(std::sin(angle)), degrees});
     }
