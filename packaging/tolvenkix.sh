@@ -25,12 +25,19 @@ Keys:
   P or Esc     pause and go on; leaving the window pauses too
   F11          fullscreen and back
   C            the next circuit, on a new race
+  G            hide and show the ghost car
 Close the window to quit.
 
+The ghost car drives your best lap beside you; at each quarter of a lap the
+split right of the clock says how far ahead (-, blue) or behind (+, orange)
+of it you are, in seconds. Beside the speed, "x1.07" is the lap's penalty.
+
 The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
-~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt.
+~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt
+and the best lap's ghost in ghost.txt; delete ghost.txt to start afresh. A
+damaged ghost file is kept as ghost.txt.corrupt when a new ghost replaces it.
 Circuits drawn in text files go into its circuits/ folder; each keeps its
-own table, high_scores-NAME.txt for circuits/NAME.txt.
+own table and ghost, high_scores-NAME.txt and ghost-NAME.txt for circuits/NAME.txt.
 The rules are in tolvenkix(6).
 EOF
 }

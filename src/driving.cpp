@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace tolvenkix {
 namespace {
@@ -45,6 +46,16 @@ sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, f
 float controlsStep(float frameTime)
 {
     return std::min(frameTime, maxControlsStep);
+}
+
+std::string penaltyReading(float penaltyFactor)
+{
+    // Not a number, or no more than 1, costs nothing to show.
+    if (!(penaltyFactor > 1.0f))
+        return {};
+    char text[48];
+    std::snprintf(text, sizeof text, "x%.2f", static_cast<double>(penaltyFactor));
+    return text;
 }
 
 } // namespace tolvenkix

@@ -16,6 +16,10 @@ inline constexpr float circuitNameGapY = 32.0f;
 inline constexpr unsigned circuitNameCharacterSize = 20;
 inline constexpr float circuitNameShownSeconds = 3.0f;
 
+// The split against the ghost, right of the clock.
+inline constexpr float splitReadoutOffsetX = 110.0f;
+inline constexpr float splitReadoutOffsetY = clockReadoutOffsetY;
+
 // How thick the circuit's red outline is drawn while the car's nose is in a wall.
 inline constexpr float blockedOutlineThickness = 6.0f;
 inline constexpr float clearOutlineThickness = 0.0f;
@@ -34,6 +38,12 @@ struct SpeedReadout {
 inline constexpr float maxControlsStep = 0.1f;
 
 [[nodiscard]] float controlsStep(float frameTime);
+
+// How far to the right of the speed readout the penalty reading stands.
+inline constexpr float penaltyReadingGap = 18.0f;
+
+// The lap's penalty factor beside the speed readout, e.g. "x1.07"; empty while it is 1 or less.
+[[nodiscard]] std::string penaltyReading(float penaltyFactor);
 
 // The point just ahead of the car that must be clear before it may speed up or reverse.
 [[nodiscard]] sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt);

@@ -71,6 +71,10 @@ Game::Game()
     keyboardFocus = window.hasFocus();
     pauseTitleText.setFont(font);
     pauseHintText.setFont(font);
+
+    ghostFile = currentCircuit().ghostFile;
+    circuitTag = currentCircuit().tag;
+    setUpGhost();
 }
 
 void Game::placeCarAtStart()
@@ -115,8 +119,10 @@ void Game::runFrame(float dt)
     } else {
         drawCircuit();
     }
+    drawGhost();
     window.draw(racecar.getDrawable());
     window.draw(speedText);
+    drawSplitAndPenalty();
     if (lapScores.size() == finishedLapCount)
         displayEndGame();
     else

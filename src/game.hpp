@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuit.hpp"
+#include "ghost.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
 #include "racecar.hpp"
@@ -15,6 +16,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ public:
     // The built-in circuit, then the usable files of circuits/ in name order; once, at assembly.
     void loadCircuits();
     [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;
+    // The lap route of the circuit in use, which laps and splits follow.
     [[nodiscard]] const std::vector<std::int32_t>& lapRouteInUse() const;
     // The picture of the circuit in use; a circuit file's only as far as it is in view.
     void drawCircuit();
@@ -88,6 +91,27 @@ public:
     void finishRace();
     void loadHighScores();
     void writeHighScores();
+
+    // The ghost car's and the readouts' look, the first lap's recording, and the ghost file read.
+    void setUpGhost();
+    // A new lap's recording, starting at the car's place at time 0.
+    void startLapRecording();
+    // Reads the ghost file; one that cannot be used is told on standard error and left as it is.
+    void loadGhost();
+    // The frame's place on the lap's path, at its time into the lap.
+    void recordLapSample(std::uint32_t lapMs);
+    // A mark just logged: its time into the lap, and its split against the ghost.
+    void recordQuadrantMark(std::uint32_t lapMs);
+    // The lap just scored keeps its path; the next lap's path starts where it ended.
+    void finishLapRecording(std::uint32_t lapMs, std::uint32_t points);
+    // The race's best lap replaces the stored ghost if it has more points; under the score file's lock.
+    void saveBestLapAsGhost();
+    // Draws the ghost car where the ghost was at this frame's time into the lap; false when none is drawn.
+    bool drawGhost();
+    // The split near the clock and the penalty reading beside the speed readout.
+    void drawSplitAndPenalty();
+    // G: the ghost car hidden or shown until the window closes; the splits stay.
+    void toggleGhost();
 
     std::int32_t windowWidth;
     std::int32_t windowHeight;
@@ -132,4 +156,21 @@ public:
     sf::Text circuitNameText;
     // How long the chosen circuit's name still shows, in seconds.
     float circuitNameSeconds = 0.0f;
+    // The ghost of the best lap: its file, the circuit it must have been driven on, and what the
+    // file held when the race began.
+    std::string ghostFile = tolvenkix::ghostFileName;
+    std::string circuitTag;
+    std::optional<tolvenkix::Ghost> ghost;
+    bool ghostShown = true;
+    sf::Text ghostCar;
+    // The lap in progress as it is driven, and the race's scored laps with their paths.
+    tolvenkix::Ghost lapRecording;
+    std::vector<tolvenkix::Ghost> recordedLaps;
+    // This frame's race time and time into the lap, as updateRaceProgress was given them.
+    std::uint32_t raceTimeMs = 0;
+    std::uint32_t lapTimeMs = 0;
+    sf::Text splitText;
+    bool splitShown = false;
+    std::uint32_t splitShownAtMs = 0;
+    sf::Text penaltyText;
 };

@@ -59,7 +59,8 @@ void Game::useCircuit(std::size_t index)
     const tolvenkix::Circuit& circuit = currentCircuit();
     trackMap = circuit.picture;
     highScoreFile = circuit.highScoreFile;
-    // The ghost follows the circuit here: ghostFile = circuit.ghostFile; circuitTag = circuit.tag;
+    ghostFile = circuit.ghostFile;
+    circuitTag = circuit.tag;
 
     circuitPieces.clear();
     for (std::size_t row = 0; row < circuit.rows; ++row) {

@@ -6,11 +6,18 @@ void Game::updateRaceProgress(sf::Time raceTime)
 {
     const std::string stamp = tolvenkix::timeStamp(raceTime);
     clockText.setString(stamp);
+    raceTimeMs = static_cast<std::uint32_t>(raceTime.asMilliseconds());
+    const std::uint32_t lapMs = raceTimeMs - lapStartMs;
+    recordLapSample(lapMs);
     // The car stands where the previous frame's controls left it.
     const std::int32_t quadrant = determineQuadrant(racecar.getX(), racecar.getY());
-    if (quadrant != quadrantLog.back().first)
+    if (quadrant != quadrantLog.back().first) {
         quadrantLog.emplace_back(quadrant, stamp);
+        recordQuadrantMark(lapMs);
+    }
     determineLap(raceTime.asMilliseconds(), stamp);
+    // 0 in the frame that scored a lap: the ghost starts its lap again with the car's.
+    lapTimeMs = raceTimeMs - lapStartMs;
 }
 
 std::int32_t Game::determineQuadrant(float x, float y) const
@@ -29,6 +36,7 @@ void Game::determineLap(std::int32_t raceMs, std::string stamp)
     lapScores.push_back(tolvenkix::lapPoints(lapMs, penaltyFactor));
     quadrantLog.clear();
     quadrantLog.emplace_back(lapRouteInUse().front(), std::move(stamp));
+    finishLapRecording(lapMs, lapScores.back());
     lapStartMs = static_cast<std::uint32_t>(raceMs);
     penaltyFactor = 1.0f;
 }

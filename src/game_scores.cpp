@@ -18,6 +18,7 @@ void Game::finishRace()
     std::sort(lapScores.begin(), lapScores.end());
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
     writeHighScores();
+    saveBestLapAsGhost();
 }
 
 void Game::loadHighScores()

@@ -13,6 +13,7 @@ constexpr sf::Keyboard::Key pauseKey = sf::Keyboard::P;
 constexpr sf::Keyboard::Key otherPauseKey = sf::Keyboard::Escape;
 constexpr sf::Keyboard::Key fullscreenKey = sf::Keyboard::F11;
 constexpr sf::Keyboard::Key circuitKey = sf::Keyboard::C;
+constexpr sf::Keyboard::Key ghostKey = sf::Keyboard::G;
 
 } // namespace
 
@@ -28,6 +29,8 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         toggleFullscreen();
     else if (key == circuitKey)
         switchCircuit();
+    else if (key == ghostKey)
+        toggleGhost();
 }
 
 void Game::startNewRace()
@@ -62,6 +65,15 @@ void Game::startNewRace()
     // Only the centre: the view keeps its size and its place in the window.
     view.setCenter(racecar.getX(), racecar.getY());
     window.setView(view);
+
+    recordedLaps.clear();
+    startLapRecording();
+    raceTimeMs = 0;
+    lapTimeMs = 0;
+    splitShown = false;
+    penaltyText.setString("");
+    // Read afresh: the race just over may have left a new ghost, or another game may have.
+    loadGhost();
 }
 
 void Game::toggleMusic()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safe_file.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <iosfwd>
@@ -11,8 +13,7 @@ namespace tolvenkix {
 
 inline constexpr const char* highScoreFileName = "high_scores.txt";
 inline constexpr std::size_t highScoreTableSize = 10;
-// About a second: long enough for other games' updates, short enough not to stall the frame loop.
-inline constexpr std::chrono::milliseconds highScoreLockWait{1000};
+inline constexpr std::chrono::milliseconds highScoreLockWait = folderLockWait;
 
 // Reads whitespace-separated integers until the end or the first one that does not parse or fit.
 [[nodiscard]] std::vector<std::int32_t> readHighScores(std::istream& in);
@@ -41,33 +42,13 @@ bool writeHighScoreLines(std::ostream& out, const std::vector<std::int32_t>& tab
 bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table, std::error_code& reason);
 bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table);
 
-// Copies the file's exact bytes into a new file beside it (where a linked file really lives):
-// PATH.corrupt, or PATH.corrupt.2, .3 and on when that name is taken, so no earlier copy is ever
-// overwritten. Returns the copy's path; empty, with the reason, when no whole copy could be made,
-// and then nothing is left behind.
-[[nodiscard]] std::string keepDamagedFile(const std::string& path, std::error_code& reason);
-
 // The end-of-race write: a file that was not read to its end is kept first, and when it cannot
 // be kept the table is not saved over it. One line on `messages` names the kept copy, one says
 // why the table was not saved. False when the table was not saved.
 bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
                      std::ostream& messages);
 
-// An exclusive flock on the folder the score file lives in, held for the life of the object, so
-// that games ending their races there at once update the file one after the other. The folder,
-// not the file: a save replaces the file's inode, and a game waiting on the old one would hold a
-// lock nobody else asks for. Gives up after `longestWait`, and the update then runs unlocked.
-class HighScoreLock {
-public:
-    explicit HighScoreLock(const std::string& path, std::chrono::milliseconds longestWait = highScoreLockWait);
-    ~HighScoreLock();
-    HighScoreLock(const HighScoreLock&) = delete;
-    HighScoreLock& operator=(const HighScoreLock&) = delete;
-
-    [[nodiscard]] bool held() const { return folder >= 0; }
-
-private:
-    int folder = -1;
-};
+// The lock over the end-of-race update, held on the folder of the score file.
+using HighScoreLock = FolderLock;
 
 } // namespace tolvenkix

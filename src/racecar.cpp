@@ -108,6 +108,11 @@ float Racecar::getRotation() const
     return heading;
 }
 
+float Racecar::getGlyphRotation() const
+{
+    return glyph.getRotation();
+}
+
 float Racecar::getSpeed() const
 {
     return speed;

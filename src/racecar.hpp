@@ -28,6 +28,8 @@ public:
     void setRotation(float degrees);
     // The heading in radians, not the glyph's rotation.
     [[nodiscard]] float getRotation() const;
+    // The glyph's rotation in degrees, as it is drawn.
+    [[nodiscard]] float getGlyphRotation() const;
     [[nodiscard]] float getSpeed() const;
     [[nodiscard]] float getX() const;
     [[nodiscard]] float getY() const;

@@ -3,6 +3,7 @@
 
 #include "running_game.hpp"
 
+#include "ghost.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "screen_layout.hpp"
@@ -22,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using namespace tolvenkix::testing;
 
@@ -240,6 +242,24 @@ TEST_F(RunningExecutable, ClosingWhileDrivingEndsCleanlyAndSavesNothing)
     ASSERT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 1) << "not moving";
 
     closeAndExpectCleanExit();
+}
+
+// A ghost file cut short is told in one line and left as it is; the game runs without a ghost.
+TEST_F(RunningExecutable, ADamagedGhostFileIsToldAndLeftUntouched)
+{
+    const std::string damaged = "tolvenkix-ghost 1\ncircuit 0123456789abcdef\npoints 70000\ntime 300";
+    const fs::path ghostFile = folder.path() / tolvenkix::ghostFileName;
+    writeFile(ghostFile, damaged);
+    ASSERT_NO_FATAL_FAILURE(start());
+    const Screenshot shot = freshFrame("damaged-ghost");
+    EXPECT_EQ(shot.countPixels(shot.whole(), isGhostViolet), 0u) << "a ghost was drawn";
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+
+    EXPECT_EQ(readFile(ghostFile), damaged);
+    EXPECT_EQ(namesIn(folder.path()).count(std::string(tolvenkix::ghostFileName) + ".corrupt"), 0u);
+    const std::string told = game->stderrText();
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_NE(told.find(tolvenkix::ghostFileName), std::string::npos) << told;
 }
 
 } // namespace

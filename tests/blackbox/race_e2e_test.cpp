@@ -6,9 +6,12 @@
 #include "running_game.hpp"
 #include "screen_reading.hpp"
 
+#include "fingerprint.hpp"
+#include "ghost.hpp"
 #include "high_scores.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
+#include "track_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +111,17 @@ protected:
     }
 
     [[nodiscard]] fs::path scoresPath() const { return folder.path() / tolvenkix::highScoreFileName; }
+    [[nodiscard]] fs::path ghostPath() const { return folder.path() / tolvenkix::ghostFileName; }
+
+    // The violet ghost's pixels in a picture, and where they are, the car's own place left out.
+    struct GhostSighting {
+        std::size_t pixels = 0;
+        std::optional<sf::IntRect> bounds;
+    };
+    [[nodiscard]] static GhostSighting ghostIn(const Screenshot& shot)
+    {
+        return {shot.countPixels(shot.whole(), isGhostViolet), shot.boundsOf(shot.whole(), isGhostViolet)};
+    }
 
     std::optional<GameLook> look;
     std::optional<RaceDriver> driver;
@@ -175,11 +189,40 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
     EXPECT_EQ(tableFromText(readFile(scoresPath())), ScoreTable{firstBest});
     expectArrowKeysToChangeNothing(firstFinish);
 
+    // The race's best lap is the ghost now.
+    const tolvenkix::GhostReading ghost =
+        tolvenkix::readGhostFile(ghostPath().string(), tolvenkix::fingerprint(tolvenkix::trackPicture()));
+    ASSERT_TRUE(ghost.ghost) << "no usable ghost file after the race: " << ghost.problem;
+    EXPECT_EQ(ghost.ghost->points, static_cast<std::uint32_t>(firstBest));
+    EXPECT_EQ(ghost.ghost->marks.size(), tolvenkix::lapRoute.size());
+    EXPECT_GT(ghost.ghost->path.size(), 100u);
+
     x11.keyDown(XK_Return);
     x11.keyUp(XK_Return);
     const Screenshot& endScreen = firstFinish.screenshot();
     ASSERT_TRUE(x11.waitForChange(window, endScreen, endScreen.whole(), 1000, frameTimeout).has_value())
         << "Enter left the end screen as it was";
+
+    // The next race shows the ghost driving off while the car rests on the start line.
+    const Screenshot early = freshFrame("ghost-early");
+    std::this_thread::sleep_for(700ms);
+    const Screenshot later = freshFrame("ghost-later");
+    const GhostSighting first = ghostIn(early);
+    const GhostSighting second = ghostIn(later);
+    EXPECT_GE(first.pixels, 10u) << "no ghost at the start of the new race";
+    EXPECT_GE(second.pixels, 10u) << "no ghost after a moment";
+    ASSERT_TRUE(first.bounds && second.bounds);
+    EXPECT_NE(first.bounds->left, second.bounds->left) << "the ghost does not move";
+    for (const Screenshot* shot : {&early, &later}) {
+        const std::optional<CarFix> fix = locateCar(*look, *shot, {1000, 80}, 20);
+        ASSERT_TRUE(fix);
+        EXPECT_EQ(fix->car, sf::Vector2i(1000, 80)) << "the car did not rest on the start line";
+    }
+    // G hides the ghost; the driver reads the circuit without it.
+    x11.keyDown(XK_g);
+    x11.keyUp(XK_g);
+    std::this_thread::sleep_for(200ms);
+    EXPECT_LE(ghostIn(freshFrame("ghost-hidden")).pixels, 3u) << "G left the ghost drawn";
     driver.emplace(x11, window, *look);
     const View secondFinish = driveRace();
     const std::int32_t secondBest = bestLapOfTheList();

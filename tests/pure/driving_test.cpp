@@ -1,8 +1,10 @@
 #include "driving.hpp"
+#include "race_rules.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,22 @@ TEST(LookAhead, LiesAheadAlongTheHeadingWithAPositiveMargin)
         const sf::Vector2f point = lookAheadPoint({1000.0f, 80.0f}, testCase.heading, testCase.speed, testCase.dt);
         EXPECT_NEAR(point.x, testCase.expected.x, 1e-3);
         EXPECT_NEAR(point.y, testCase.expected.y, 1e-3);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PenaltyReading, ShownOnlyAboveOneWithTwoDecimals)
+{
+    const std::pair<float, const char*> cases[] = {
+        {1.0f, ""},       {0.5f, ""},          {std::nanf(""), ""}, {tolvenkix::raisedPenalty(1.0f), "x1.01"},
+        {1.07f, "x1.07"}, {12.345f, "x12.35"},
+    };
+    for (const auto& [factor, text] : cases) {
+        SCOPED_TRACE(factor);
+        EXPECT_EQ(tolvenkix::penaltyReading(factor), text);
     }
 }
 

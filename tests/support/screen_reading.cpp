@@ -208,8 +208,9 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
         for (int x = 0; x < lit.width(); ++x) {
             if (!lit.at(x, y))
                 continue;
-            if (inside(savedTimesArea, x, y) || inside(clockArea, x, y) || inside(speedArea, x, y) ||
-                inside(carArea, x, y) || inside(endScreenArea, x, y) || inside(endScreenKeysArea, x, y))
+            if (inside(savedTimesArea, x, y) || inside(clockArea, x, y) || inside(splitArea, x, y) ||
+                inside(speedArea, x, y) || inside(carArea, x, y) || inside(endScreenArea, x, y) ||
+                inside(endScreenKeysArea, x, y))
                 continue;
             seen.emplace_back(x - carOnScreen.x, y - carOnScreen.y);
         }

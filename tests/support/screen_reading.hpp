@@ -39,6 +39,8 @@ inline constexpr int savedTimesLineWidth = 320;
 inline constexpr int endScreenLineHeight = 26;
 inline constexpr int endScreenLineWidth = 400;
 inline const sf::IntRect clockArea(415, 45, 170, 40);
+// The split against the ghost, right of the clock.
+inline const sf::IntRect splitArea(600, 45, 160, 40);
 inline const sf::IntRect savedTimesArea(0, 95, 345, 340);
 inline const sf::IntRect speedArea(0, 725, 300, 75);
 inline const sf::IntRect carArea(440, 340, 120, 120);

@@ -84,6 +84,11 @@ bool isBlue(sf::Color c)
     return c.b >= 96 && c.r < 64 && c.g < 64;
 }
 
+bool isGhostViolet(sf::Color c)
+{
+    return c.b >= 48 && c.b >= c.g + 24 && c.r >= c.g + 12;
+}
+
 Screenshot::Screenshot(sf::Image picture) : image(std::move(picture)) {}
 
 sf::IntRect Screenshot::whole() const

@@ -28,6 +28,8 @@ using PixelTest = std::function<bool(sf::Color)>;
 [[nodiscard]] bool isRed(sf::Color c);
 [[nodiscard]] bool isYellow(sf::Color c);
 [[nodiscard]] bool isBlue(sf::Color c);
+// The see-through violet ghost car, over black or over the white circuit.
+[[nodiscard]] bool isGhostViolet(sf::Color c);
 
 class Screenshot {
 public:

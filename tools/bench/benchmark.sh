@@ -26,7 +26,9 @@
 # BENCH_GAME (another build of the game to measure, e.g. an older one), BENCH_CIRCUIT (a circuit
 # file: the game runs with it as its only file in circuits/ and is switched to it with C before the
 # window, while the minimal program keeps the built-in picture; tools/bench/largest_circuit.txt is
-# as large as a circuit may be).
+# as large as a circuit may be), BENCH_GHOST=0 (1: a ghost file of a ten-minute lap circling the
+# start, written by tolvenkix_bench_ghost, lies in the game's folder, so the game reads it at start
+# and draws the ghost car in every frame).
 set -euo pipefail
 source "$(dirname "$0")/../lib/script_setup.sh"
 
@@ -40,7 +42,7 @@ minimal_args=()
 build=${BENCH_BUILD_DIR:-$root/build/bench}
 
 install_packages build-essential cmake pkg-config libsfml-dev libx11-dev xvfb xauth xdotool strace linux-perf
-build "$build" Release tolvenkix tolvenkix_bench_minimal tolvenkix_close_window >&2
+build "$build" Release tolvenkix tolvenkix_bench_minimal tolvenkix_bench_ghost tolvenkix_close_window >&2
 
 declare -A executable=([game]=${BENCH_GAME:-$build/tolvenkix} [minimal]=$build/tools/bench/tolvenkix_bench_minimal)
 declare -A title=([game]=TOLVENKIX [minimal]="TOLVENKIX minimal frame")
@@ -58,6 +60,8 @@ if [ -n "$circuit" ]; then
     mkdir -p "$work/run/circuits"
     cp -- "$circuit" "$work/run/circuits/"
 fi
+ghost=${BENCH_GHOST:-0}
+[ "$ghost" = 1 ] && "$build/tools/bench/tolvenkix_bench_ghost" "$work/run/ghost.txt"
 
 ticks_per_second=$(getconf CLK_TCK)
 now() { date +%s.%N; }
@@ -176,6 +180,7 @@ numbers() { awk -v c="$2" -v l="${3:-}" '(l == "" || $1 == l) && $c != "-" {prin
 echo "TOLVENKIX frame cost: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //')"
 echo "game: ${executable[game]}; minimal program: ${executable[minimal]} ${minimal_args[*]}"
 [ -n "$circuit" ] && echo "the game on the circuit $circuit"
+[ "$ghost" = 1 ] && echo "with the ghost of a long lap: $(wc -c <"$work/run/ghost.txt") bytes, $(grep -c '' "$work/run/ghost.txt") lines"
 echo "$runs round(s) of $seconds s after $warmup s, frames $([ "$use_perf" = 1 ] && echo "counted by perf" || echo "not counted"); $starts start(s) each"
 
 if [ "$starts" -gt 0 ]; then

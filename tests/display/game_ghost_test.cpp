@@ -1,0 +1,196 @@
+// The ghost of the best lap on a real game: where its car stands, G, the splits, the penalty reading,
+// and the ghost a race leaves behind.
+
+#include "game.hpp"
+
+#include "driving.hpp"
+#include "fingerprint.hpp"
+#include "ghost.hpp"
+#include "race_rules.hpp"
+#include "splits.hpp"
+#include "track_map.hpp"
+
+#include "files.hpp"
+#include "x11_session.hpp"
+
+#include <SFML/System/Sleep.hpp>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tolvenkix::testing;
+
+constexpr float frame = 0.03f;
+
+// A ghost that leaves the start to the right, turns down into quadrant 2's side of the split and
+// returns; its marks follow the lap route.
+tolvenkix::Ghost knownGhost()
+{
+    tolvenkix::Ghost ghost;
+    ghost.circuit = tolvenkix::fingerprint(tolvenkix::trackPicture());
+    ghost.points = 69000;
+    ghost.lapMs = 31000;
+    ghost.marks = {{1, 0}, {2, 5000}, {1, 9000}, {2, 14000}, {3, 20000}, {4, 26000}, {1, 31000}};
+    ghost.path = {{0, 1000.0f, 80.0f, 180.0f},
+                  {1000, 1100.0f, 80.0f, 180.0f},
+                  {2000, 1100.0f, 280.0f, 90.0f},
+                  {31000, 1000.0f, 80.0f, 180.0f}};
+    return ghost;
+}
+
+class GameGhost : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tolvenkix::testing::writeFile(folder.path() / tolvenkix::ghostFileName, tolvenkix::ghostText(knownGhost()));
+        game.emplace();
+        game->prepareRun();
+    }
+
+    // A key pressed and released, then a frame that takes its event.
+    void press(KeySymbol key)
+    {
+        keys.keyDown(key);
+        keys.keyUp(key);
+        sf::sleep(sf::milliseconds(150));
+        game->runFrame(frame);
+    }
+
+    // The first step of a frame at this time of the race, with the car put at a world point first.
+    void raceFrameAt(std::int32_t raceMs, sf::Vector2f car)
+    {
+        game->racecar.setPosition(car.x, car.y);
+        game->updateRaceProgress(sf::milliseconds(raceMs));
+    }
+
+    TestFolder folder;
+    X11Session keys;
+    std::optional<Game> game;
+};
+
+TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
+{
+    ASSERT_TRUE(game->ghost) << "the ghost file was not read at start";
+    struct Case {
+        std::int32_t raceMs;
+        sf::Vector2f position;
+        float rotation;
+    };
+    const Case cases[] = {
+        {0, {1000.0f, 80.0f}, 180.0f},
+        {500, {1050.0f, 80.0f}, 180.0f},
+        {1500, {1100.0f, 180.0f}, 135.0f},
+        {2000, {1100.0f, 280.0f}, 90.0f},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.raceMs);
+        raceFrameAt(testCase.raceMs, {1000.0f, 80.0f});
+        ASSERT_TRUE(game->drawGhost());
+        EXPECT_FLOAT_EQ(game->ghostCar.getPosition().x, testCase.position.x);
+        EXPECT_FLOAT_EQ(game->ghostCar.getPosition().y, testCase.position.y);
+        EXPECT_FLOAT_EQ(game->ghostCar.getRotation(), testCase.rotation);
+        EXPECT_EQ(game->ghostCar.getString(), game->racecar.getDrawable().getString());
+        EXPECT_LT(game->ghostCar.getFillColor().a, 255);
+    }
+
+    press(XK_g);
+    EXPECT_FALSE(game->ghostShown);
+    raceFrameAt(2000, {1000.0f, 80.0f});
+    EXPECT_FALSE(game->drawGhost()) << "drawn after G";
+    press(XK_g);
+    raceFrameAt(2000, {1000.0f, 80.0f});
+    EXPECT_TRUE(game->drawGhost()) << "not drawn after G again";
+
+    // Its lap over before the player's, the ghost is gone.
+    raceFrameAt(31001, {1000.0f, 80.0f});
+    EXPECT_FALSE(game->drawGhost());
+}
+
+TEST_F(GameGhost, EachMarkOnTheRouteShowsTheSignedSplitUntilTheLapStrays)
+{
+    raceFrameAt(4588, {1000.0f, 600.0f});
+    ASSERT_TRUE(game->splitShown);
+    EXPECT_EQ(game->splitText.getString(), "-0.412");
+    EXPECT_EQ(game->splitText.getFillColor(), tolvenkix::splitAheadColor);
+
+    raceFrameAt(10030, {1000.0f, 80.0f});
+    EXPECT_EQ(game->splitText.getString(), "+1.030");
+    EXPECT_EQ(game->splitText.getFillColor(), tolvenkix::splitBehindColor);
+    EXPECT_EQ(game->splitShownAtMs, 10030u);
+
+    // Quadrant 3 where the route goes to 2: no split, now or later in the lap.
+    raceFrameAt(12000, {1300.0f, 600.0f});
+    raceFrameAt(13000, {1000.0f, 600.0f});
+    EXPECT_EQ(game->splitText.getString(), "+1.030");
+    EXPECT_EQ(game->splitShownAtMs, 10030u);
+
+    // G hides the ghost only.
+    press(XK_g);
+    EXPECT_TRUE(game->splitShown);
+}
+
+TEST_F(GameGhost, ThePenaltyReadingAppearsBesideTheSpeedOnceTheFactorRises)
+{
+    game->runFrame(frame);
+    EXPECT_TRUE(game->penaltyText.getString().isEmpty());
+
+    game->penaltyFactor = tolvenkix::raisedPenalty(tolvenkix::raisedPenalty(1.0f));
+    game->runFrame(frame);
+    EXPECT_EQ(game->penaltyText.getString(), "x1.02");
+    const sf::FloatRect speed = game->speedText.getGlobalBounds();
+    EXPECT_GT(game->penaltyText.getPosition().x, speed.left + speed.width);
+    EXPECT_EQ(game->penaltyText.getPosition().y, game->speedText.getPosition().y);
+}
+
+// Without a ghost file the game draws what it always drew, a wall's cost included.
+TEST(GameWithoutGhost, ShowsNoPenaltyReading)
+{
+    TestFolder folder;
+    Game game;
+    game.prepareRun();
+    ASSERT_FALSE(game.ghost);
+    game.penaltyFactor = tolvenkix::raisedPenalty(1.0f);
+    game.runFrame(frame);
+    EXPECT_TRUE(game.penaltyText.getString().isEmpty());
+}
+
+TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
+{
+    const fs::path file = folder.path() / tolvenkix::ghostFileName;
+    // Two laps scored; the third is completed in the next frame, from quadrant 4 back into 1.
+    const auto raceWithLastLap = [&](std::int32_t lapMs) {
+        game->lapScores = {10, 20};
+        game->lapStartMs = 0;
+        game->quadrantLog = {{1, "a"}, {2, "b"}, {1, "c"}, {2, "d"}, {3, "e"}, {4, "f"}};
+        raceFrameAt(lapMs, {1000.0f, 80.0f});
+        ASSERT_FALSE(game->isRacing());
+        game->finishRace();
+    };
+
+    raceWithLastLap(40000);
+    const std::string worse = readFile(file);
+    EXPECT_EQ(worse, tolvenkix::ghostText(knownGhost())) << "a lap of fewer points replaced the ghost";
+
+    game->startNewRace();
+    raceWithLastLap(25000);
+    const tolvenkix::GhostReading saved = tolvenkix::readGhostFile(file.string(), game->circuitTag);
+    ASSERT_TRUE(saved.ghost) << saved.problem;
+    EXPECT_EQ(saved.ghost->points, tolvenkix::lapPoints(25000, 1.0f));
+    EXPECT_EQ(saved.ghost->lapMs, 25000u);
+    EXPECT_EQ(saved.ghost->circuit, tolvenkix::fingerprint(game->trackMap));
+    ASSERT_FALSE(saved.ghost->path.empty());
+    EXPECT_EQ(saved.ghost->path.back().lapMs, 25000u);
+    // The new race reads the new ghost.
+    game->startNewRace();
+    ASSERT_TRUE(game->ghost);
+    EXPECT_EQ(game->ghost->lapMs, 25000u);
+}
+
+} // namespace
