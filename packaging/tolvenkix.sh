@@ -30,7 +30,7 @@ Close the window to quit.
 
 The ghost car drives your best lap beside you; at each quarter of a lap the
 split right of the clock says how far ahead (-, blue) or behind (+, orange)
-of it you are, in seconds. Beside the speed, "x1.07" is the lap's penalty.
+of it you are, in seconds; beside the speed, "x1.07" is the lap's penalty.
 
 The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
 ~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt
