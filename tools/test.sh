@@ -86,18 +86,20 @@ if phase "configuring build/test, build/asan and build/fuzz" configure_all; then
     if phase "building the whole-race tests in build/test" build_targets "$root/build/test" long_tests; then
         start_suite test-long test "$long_parallel_level" -L long
     fi
-    if phase "building build/test" build_targets "$root/build/test"; then
-        start_suite test test "$parallel_level" -LE long
-    fi
+    # The sanitized tree first, its build and its suite being the longer: what runs while the last
+    # build ends should be short.
     if phase "building build/asan" build_targets "$root/build/asan"; then
         start_suite asan asan "$parallel_level" -LE long -- "${sanitized[@]}"
+    fi
+    if phase "building build/test" build_targets "$root/build/test"; then
+        start_suite test test "$parallel_level" -LE long
     fi
     if phase "building the fuzz targets in build/fuzz" build_targets "$root/build/fuzz" fuzzers; then
         start_suite fuzz fuzz "$parallel_level"
     fi
 fi
 
-# Each log whole as its run ends, in the order they end.
+# Each log whole as its run ends; those that ended during the builds first.
 declare -A suite_of
 for i in "${!suite_pids[@]}"; do suite_of[${suite_pids[i]}]=${suites[i]}; done
 while [ "${#suite_of[@]}" -gt 0 ]; do
