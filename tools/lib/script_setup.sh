@@ -5,6 +5,8 @@
 #   build TREE TYPE [-DOPTION...] [TARGET...]
 #                                    configures TREE (tests off unless an option turns them on) and
 #                                    builds the targets named, or all; only warnings and errors show
+#   configure TREE TYPE [-DOPTION...]  the first half of that, quietly
+#   build_targets TREE [TARGET...]   the second half, at the niceness in build_niceness (0 unless set)
 #   temporary_folder VARIABLE        a new folder, removed when the script ends
 #   link_assets FOLDER               the font and the music, which the game reads from its working folder
 #   start_display VARIABLE           a private Xvfb display, its ":N" in VARIABLE, stopped at the end
@@ -53,17 +55,32 @@ install_packages() {
 }
 
 build() {
-    local tree=$1 type=$2 argument options=() names=() targets=()
+    local tree=$1 type=$2 argument options=() names=()
     shift 2
     for argument in "$@"; do
         case $argument in
             -D*) options+=("$argument") ;;
-            *) names+=("$argument") && targets+=(--target "$argument") ;;
+            *) names+=("$argument") ;;
         esac
     done
     echo "Building ${names[*]:-everything} in ${tree#"$root/"} ($type)"
-    cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE="$type" -DTOLVENKIX_BUILD_TESTS=OFF "${options[@]}" >/dev/null
-    cmake --build "$tree" "${targets[@]}" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
+    configure "$tree" "$type" "${options[@]}"
+    build_targets "$tree" "${names[@]}"
+}
+
+configure() {
+    local tree=$1 type=$2
+    shift 2
+    cmake -S "$root" -B "$tree" -DCMAKE_BUILD_TYPE="$type" -DTOLVENKIX_BUILD_TESTS=OFF "$@" >/dev/null
+}
+
+build_niceness=0
+build_targets() {
+    local tree=$1 name targets=()
+    shift
+    for name in "$@"; do targets+=(--target "$name"); done
+    nice -n "$build_niceness" cmake --build "$tree" "${targets[@]}" \
+        -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 }
 
 temporary_folder() {
