@@ -4,6 +4,7 @@
 
 #include "car_tuning.hpp"
 #include "circuit.hpp"
+#include "ghost.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "track_map.hpp"
@@ -211,6 +212,39 @@ TEST_F(GameCircuits, AFinishedRaceGoesIntoTheTableOfTheCircuitItWasDrivenOn)
     EXPECT_EQ(readFile(ownTable), "95000\n93000\n82000\n");
     EXPECT_FALSE(fs::exists(files.folder.path() / tolvenkix::highScoreFileName));
     EXPECT_FALSE(fs::exists(files.folder.path() / "high_scores-hairpin_valley.txt"));
+}
+
+// Each circuit reads its own ghost file, and only a ghost driven on it: the built-in circuit's
+// ghost under a circuit's name is told and left alone.
+TEST_F(GameCircuits, EachCircuitRacesTheGhostOfItsOwnFile)
+{
+    const std::size_t index = indexOf("long_oval");
+    const auto ghostOf = [](const tolvenkix::Circuit& circuit, std::uint32_t points) {
+        tolvenkix::Ghost ghost;
+        ghost.circuit = circuit.tag;
+        ghost.points = points;
+        ghost.lapMs = 30000;
+        ghost.marks = {{1, 0}, {2, 7000}, {3, 15000}, {4, 22000}, {1, 30000}};
+        ghost.path = {{0, circuit.startX, circuit.startY, 180.0f}, {30000, circuit.startX, circuit.startY, 180.0f}};
+        return tolvenkix::ghostText(ghost);
+    };
+    const fs::path ownGhost = files.folder.path() / "ghost-long_oval.txt";
+    writeFile(ownGhost, ghostOf(game.circuits[index], 70000));
+    writeFile(files.folder.path() / tolvenkix::ghostFileName, ghostOf(game.circuits[0], 60000));
+
+    game.startNewRace();
+    ASSERT_TRUE(game.ghost);
+    EXPECT_EQ(game.ghost->points, 60000u);
+    game.useCircuit(index);
+    EXPECT_EQ(game.ghostFile, "ghost-long_oval.txt");
+    ASSERT_TRUE(game.ghost);
+    EXPECT_EQ(game.ghost->points, 70000u);
+
+    const std::string builtInsGhost = ghostOf(game.circuits[0], 60000);
+    writeFile(ownGhost, builtInsGhost);
+    game.useCircuit(index);
+    EXPECT_FALSE(game.ghost) << "a ghost driven on another circuit was raced";
+    EXPECT_EQ(readFile(ownGhost), builtInsGhost);
 }
 
 } // namespace
