@@ -341,9 +341,8 @@ TEST(CircuitFolder, AtMostAHundredFilesAreRead)
 {
     const TemporaryFolder folder;
     for (int i = 0; i < 102; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "c%03d.txt", i);
-        writeFile(folder.path() / name, littleBox);
+        const std::string number = std::to_string(i);
+        writeFile(folder.path() / ("c" + std::string(3 - number.size(), '0') + number + ".txt"), littleBox);
     }
     std::ostringstream messages;
     EXPECT_EQ(findCircuits(folder.path(), messages).size(), 100u);
