@@ -86,17 +86,16 @@ if phase "configuring build/test, build/asan and build/fuzz" configure_all; then
     if phase "building the whole-race tests in build/test" build_targets "$root/build/test" long_tests; then
         start_suite test-long test "$long_parallel_level" -L long
     fi
-    # The sanitized tree first, its build and its suite being the longer, then the plain one; the
-    # fuzz targets last, as their run, 20 s, is the shortest: what runs after the last build should
-    # be short.
+    # The sanitized tree first, its build and its suite being the longer, then the fuzz run, which
+    # takes one core for its 20 s: what runs after the last build should be short.
     if phase "building build/asan" build_targets "$root/build/asan"; then
         start_suite asan asan "$parallel_level" -LE long -- "${sanitized[@]}"
     fi
-    if phase "building build/test" build_targets "$root/build/test"; then
-        start_suite test test "$parallel_level" -LE long
-    fi
     if phase "building the fuzz targets in build/fuzz" build_targets "$root/build/fuzz" fuzzers; then
         start_suite fuzz fuzz "$parallel_level"
+    fi
+    if phase "building build/test" build_targets "$root/build/test"; then
+        start_suite test test "$parallel_level" -LE long
     fi
 fi
 
