@@ -2,6 +2,7 @@
 
 #include "car_tuning.hpp"
 #include "fingerprint.hpp"
+#include "ghost.hpp"
 #include "high_scores.hpp"
 #include "race_rules.hpp"
 #include "track.hpp"
@@ -19,7 +20,6 @@ namespace tolvenkix {
 namespace {
 
 constexpr double pi = 3.141592653589793;
-constexpr const char* ghostFileStem = "ghost";
 // Numbers in the header never need more digits than this; more would only risk overflow.
 constexpr std::size_t maxNumberDigits = 6;
 
@@ -236,16 +236,26 @@ StartPose startPose(Facing facing)
     return {carStartHeading, carStartGlyphRotation};
 }
 
+namespace {
+
+// The built-in circuit's file name with "-STEM" before its extension.
+std::string fileNameFor(std::string_view builtInName, std::string_view circuitStem)
+{
+    const std::string_view stem =
+        builtInName.substr(0, builtInName.size() - std::string_view(circuitFileExtension).size());
+    return std::string(stem) + "-" + std::string(circuitStem) + circuitFileExtension;
+}
+
+} // namespace
+
 std::string highScoreFileFor(std::string_view circuitStem)
 {
-    const std::string_view builtIn = highScoreFileName;
-    const std::string_view stem = builtIn.substr(0, builtIn.size() - std::string_view(circuitFileExtension).size());
-    return std::string(stem) + "-" + std::string(circuitStem) + circuitFileExtension;
+    return fileNameFor(highScoreFileName, circuitStem);
 }
 
 std::string ghostFileFor(std::string_view circuitStem)
 {
-    return std::string(ghostFileStem) + "-" + std::string(circuitStem) + circuitFileExtension;
+    return fileNameFor(ghostFileName, circuitStem);
 }
 
 Circuit builtInCircuit()
@@ -260,7 +270,7 @@ Circuit builtInCircuit()
     circuit.splitY = quadrantSplitY;
     circuit.route.assign(lapRoute.begin(), lapRoute.end());
     circuit.highScoreFile = highScoreFileName;
-    circuit.ghostFile = std::string(ghostFileStem) + circuitFileExtension;
+    circuit.ghostFile = ghostFileName;
     circuit.tag = fingerprint(circuit.picture);
     return circuit;
 }
