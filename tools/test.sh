@@ -47,7 +47,10 @@ phase() {
 suites=()
 suite_pids=()
 start_suite() {
-    local name=$1 tree=$2 level=$3 options=() environment=(ALSOFT_DRIVERS=null)
+    # Mesa's software renderer starts a thread per online processor, not per processor the run
+    # may use: under taskset or a CPU quota every game would start them all. The sanitized runs
+    # set it to 0 below, which comes later and wins.
+    local name=$1 tree=$2 level=$3 options=() environment=(ALSOFT_DRIVERS=null "LP_NUM_THREADS=$(nproc)")
     shift 3
     while [ "$#" -gt 0 ] && [ "$1" != -- ]; do options+=("$1") && shift; done
     [ "$#" -eq 0 ] || { shift && environment+=("$@"); }
