@@ -2,6 +2,7 @@
 // so that the ghost car is in view, and drawn, in every frame of the benchmark.
 // Usage: tolvenkix_bench_ghost FILE
 
+#include "car_tuning.hpp"
 #include "fingerprint.hpp"
 #include "ghost.hpp"
 #include "race_rules.hpp"
@@ -18,8 +19,6 @@ constexpr std::uint32_t frameMs = 30;
 constexpr float circleRadius = 150.0f;
 constexpr double circleSeconds = 8.0;
 constexpr double pi = 3.14159265358979323846;
-constexpr float startX = 1000.0f;
-constexpr float startY = 80.0f;
 
 } // namespace
 
@@ -40,8 +39,8 @@ int main(int argc, char** argv)
     for (std::uint32_t ms = 0; ms <= lapMs; ms += frameMs) {
         const double angle = 2.0 * pi * (static_cast<double>(ms) / 1000.0) / circleSeconds;
         const auto degrees = static_cast<float>(std::fmod(angle * 180.0 / pi + 90.0, 360.0));
-        ghost.path.push_back({ms, startX + circleRadius * static_cast<float>(std::cos(angle)),
-                              startY + circleRadius * static_cast<float>(std::sin(angle)), degrees});
+        ghost.path.push_back({ms, tolvenkix::carStartX + circleRadius * static_cast<float>(std::cos(angle)),
+                              tolvenkix::carStartY + circleRadius * static_cast<float>(std::sin(angle)), degrees});
     }
     std::ofstream out(argv[1], std::ios::binary);
     out << tolvenkix::ghostText(ghost);
