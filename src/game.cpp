@@ -72,8 +72,7 @@ Game::Game()
     pauseTitleText.setFont(font);
     pauseHintText.setFont(font);
 
-    ghostFile = currentCircuit().ghostFile;
-    circuitTag = currentCircuit().tag;
+    useCircuitFiles();
     setUpGhost();
 }
 

@@ -49,6 +49,8 @@ public:
     void useCircuit(std::size_t index);
     // The built-in circuit, then the usable files of circuits/ in name order; once, at assembly.
     void loadCircuits();
+    // The score and ghost files of the circuit in use, and the tag its ghost must carry.
+    void useCircuitFiles();
     [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;
     // The lap route of the circuit in use, which laps and splits follow.
     [[nodiscard]] const std::vector<std::int32_t>& lapRouteInUse() const;

@@ -42,6 +42,14 @@ const std::vector<std::int32_t>& Game::lapRouteInUse() const
     return currentCircuit().route;
 }
 
+void Game::useCircuitFiles()
+{
+    const tolvenkix::Circuit& circuit = currentCircuit();
+    highScoreFile = circuit.highScoreFile;
+    ghostFile = circuit.ghostFile;
+    circuitTag = circuit.tag;
+}
+
 void Game::switchCircuit()
 {
     // With no circuit files the game is the one-circuit game, where C means nothing.
@@ -58,9 +66,7 @@ void Game::useCircuit(std::size_t index)
     circuitInUse = index;
     const tolvenkix::Circuit& circuit = currentCircuit();
     trackMap = circuit.picture;
-    highScoreFile = circuit.highScoreFile;
-    ghostFile = circuit.ghostFile;
-    circuitTag = circuit.tag;
+    useCircuitFiles();
 
     circuitPieces.clear();
     for (std::size_t row = 0; row < circuit.rows; ++row) {
