@@ -20,7 +20,9 @@ failed=0
 build_niceness=10
 # Every whole-race test of a tree at once: they wait far more than they compute.
 long_parallel_level=16
-parallel_level=${CTEST_PARALLEL_LEVEL:-$(($(nproc) * 2))}
+# The two trees' other runs overlap each other and the whole races: a test per core each, as twice
+# that on 15 cores made real-time checks of the new race tests and a race's driver late.
+parallel_level=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # Any sanitizer report ends the process with an error. Leak checks stay on; the suppressions file
 # is for driver libraries only. LP_NUM_THREADS=0: llvmpipe then rasterizes in the calling thread,
 # as LeakSanitizer can crash when its check at exit meets driver threads still ending.
