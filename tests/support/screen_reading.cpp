@@ -39,9 +39,12 @@ LitMap::LitMap(const sf::Image& image)
     : w(static_cast<int>(image.getSize().x)), h(static_cast<int>(image.getSize().y)),
       cells(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0)
 {
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            cells[index(x, y)] = isLit(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
+    // Read in place: a race's driver maps every picture it takes.
+    const sf::Uint8* pixel = image.getPixelsPtr();
+    for (std::uint8_t& cell : cells) {
+        cell = isLit(sf::Color(pixel[0], pixel[1], pixel[2])) ? 1 : 0;
+        pixel += 4;
+    }
 }
 
 LitMap LitMap::grown() const
@@ -228,11 +231,32 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
             hits += circuit.at(p.x + car.x, p.y + car.y) ? 1u : 0u;
         return static_cast<double>(hits) / static_cast<double>(points.size());
     };
+    // Every candidate's hits at once, a point at a time, so that each adds up a stretch of one circuit row.
+    const int side = 2 * radius + 1;
+    const LitMap& circuit = look.circuit();
+    std::vector<std::size_t> hits(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
+    for (const sf::Vector2i& p : sample) {
+        const int firstX = p.x + guess.x - radius;
+        const int fromX = std::max(firstX, 0);
+        const int toX = std::min(firstX + side, circuit.width());
+        for (int row = 0; row < side; ++row) {
+            const int y = p.y + guess.y - radius + row;
+            if (y < 0 || y >= circuit.height() || fromX >= toX)
+                continue;
+            const std::uint8_t* cells = circuit.row(y);
+            std::size_t* out = &hits[static_cast<std::size_t>(row) * static_cast<std::size_t>(side)];
+            for (int x = fromX; x < toX; ++x)
+                out[x - firstX] += cells[x];
+        }
+    }
     std::vector<std::pair<double, sf::Vector2i>> candidates;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
-            const sf::Vector2i car(guess.x + dx, guess.y + dy);
-            candidates.emplace_back(fraction(look.circuit(), sample, car), car);
+            const std::size_t count =
+                hits[static_cast<std::size_t>(dy + radius) * static_cast<std::size_t>(side) +
+                     static_cast<std::size_t>(dx + radius)];
+            candidates.emplace_back(static_cast<double>(count) / static_cast<double>(sample.size()),
+                                    sf::Vector2i(guess.x + dx, guess.y + dy));
         }
     const std::size_t keep = std::min<std::size_t>(40, candidates.size());
     std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(keep), candidates.end(),

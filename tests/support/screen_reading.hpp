@@ -63,6 +63,8 @@ public:
     [[nodiscard]] LitMap grown() const;
     [[nodiscard]] int width() const { return w; }
     [[nodiscard]] int height() const { return h; }
+    // Row y's cells, 1 where lit; y within the map.
+    [[nodiscard]] const std::uint8_t* row(int y) const { return &cells[index(0, y)]; }
 
 private:
     [[nodiscard]] std::size_t index(int x, int y) const

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -27,21 +28,43 @@ template <typename Visit> void forEachPixel(const sf::IntRect& area, Visit visit
             visit(x, y);
 }
 
-sf::Color pixelAt(const Screenshot& shot, int x, int y)
-{
-    return shot.pixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-}
+// A picture's pixels read in place: comparing and counting go over every pixel of a window many times a
+// second while a race is driven.
+class Pixels {
+public:
+    explicit Pixels(const Screenshot& shot)
+        : data(shot.picture().getPixelsPtr()), w(static_cast<int>(shot.width())), h(static_cast<int>(shot.height()))
+    {
+    }
 
-bool contains(const Screenshot& shot, int x, int y)
-{
-    return x >= 0 && y >= 0 && x < static_cast<int>(shot.width()) && y < static_cast<int>(shot.height());
-}
+    [[nodiscard]] bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    [[nodiscard]] sf::Color at(int x, int y) const
+    {
+        const sf::Uint8* p = address(x, y);
+        return {p[0], p[1], p[2], p[3]};
+    }
+    [[nodiscard]] bool same(int x, int y, const Pixels& other, int otherX, int otherY) const
+    {
+        return std::memcmp(address(x, y), other.address(otherX, otherY), 4) == 0;
+    }
+
+private:
+    [[nodiscard]] const sf::Uint8* address(int x, int y) const
+    {
+        return data + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
+    }
+
+    const sf::Uint8* data;
+    int w;
+    int h;
+};
 
 std::vector<int> litColumnProfile(const Screenshot& shot, const sf::IntRect& area)
 {
+    const Pixels pixels(shot);
     std::vector<int> profile(static_cast<std::size_t>(area.width), 0);
     forEachPixel(area, [&](int x, int y) {
-        if (isLit(pixelAt(shot, x, y)))
+        if (isLit(pixels.at(x, y)))
             ++profile[static_cast<std::size_t>(x - area.left)];
     });
     return profile;
@@ -98,9 +121,10 @@ sf::IntRect Screenshot::whole() const
 
 std::size_t Screenshot::countPixels(const sf::IntRect& area, const PixelTest& test) const
 {
+    const Pixels pixels(*this);
     std::size_t count = 0;
     forEachPixel(clipped(area, width(), height()), [&](int x, int y) {
-        if (test(pixelAt(*this, x, y)))
+        if (test(pixels.at(x, y)))
             ++count;
     });
     return count;
@@ -112,8 +136,9 @@ std::optional<sf::IntRect> Screenshot::boundsOf(const sf::IntRect& area, const P
     int top = std::numeric_limits<int>::max();
     int right = -1;
     int bottom = -1;
+    const Pixels pixels(*this);
     forEachPixel(clipped(area, width(), height()), [&](int x, int y) {
-        if (!test(pixelAt(*this, x, y)))
+        if (!test(pixels.at(x, y)))
             return;
         left = std::min(left, x);
         top = std::min(top, y);
@@ -159,12 +184,13 @@ std::size_t differingPixels(const Screenshot& a, const Screenshot& b)
 std::size_t differingPixelsShifted(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area,
                                    sf::Vector2i offset)
 {
+    const Pixels before(original);
+    const Pixels after(moved);
     std::size_t count = 0;
     forEachPixel(area, [&](int x, int y) {
         const int movedX = x + offset.x;
         const int movedY = y + offset.y;
-        if (!contains(original, x, y) || !contains(moved, movedX, movedY) ||
-            pixelAt(original, x, y) != pixelAt(moved, movedX, movedY))
+        if (!before.contains(x, y) || !after.contains(movedX, movedY) || !before.same(x, y, after, movedX, movedY))
             ++count;
     });
     return count;

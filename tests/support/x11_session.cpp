@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace tolvenkix::testing {
 namespace {
@@ -45,17 +46,64 @@ std::optional<XWindowAttributes> attributesOf(Display* display, Window window)
     return attributes;
 }
 
-// One colour channel of an X pixel, scaled to 0..255 whatever the visual's mask width.
-sf::Uint8 channel(unsigned long pixel, unsigned long mask)
-{
-    if (mask == 0)
-        return 0;
+// One colour channel of an X pixel, scaled to 0..255 whatever the visual's mask width; the shift is
+// found once per picture, as a capture reads every pixel of the window while a race is driven.
+class Channel {
+public:
+    explicit Channel(unsigned long channelMask) : mask(channelMask)
+    {
+        if (mask == 0)
+            return;
+        while (((mask >> shift) & 1UL) == 0)
+            ++shift;
+        maximum = mask >> shift;
+    }
+
+    [[nodiscard]] sf::Uint8 of(unsigned long pixel) const
+    {
+        if (mask == 0)
+            return 0;
+        return static_cast<sf::Uint8>(((pixel & mask) >> shift) * 255UL / maximum);
+    }
+
+private:
+    unsigned long mask;
     unsigned shift = 0;
-    while (((mask >> shift) & 1UL) == 0)
-        ++shift;
-    const unsigned long maximum = mask >> shift;
-    const unsigned long value = (pixel & mask) >> shift;
-    return static_cast<sf::Uint8>(value * 255UL / maximum);
+    unsigned long maximum = 1;
+};
+
+// The window's pixels as RGBA rows, which is what sf::Image is made from.
+std::vector<sf::Uint8> rgbaPixels(XImage* raw, unsigned width, unsigned height)
+{
+    std::vector<sf::Uint8> rgba(static_cast<std::size_t>(width) * height * 4);
+    sf::Uint8* out = rgba.data();
+    // Xvfb's 24-bit screen: each pixel a little-endian word 0x00RRGGBB, read straight from the rows.
+    if (raw->bits_per_pixel == 32 && raw->byte_order == LSBFirst && raw->red_mask == 0xff0000UL &&
+        raw->green_mask == 0xff00UL && raw->blue_mask == 0xffUL) {
+        for (unsigned y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const unsigned char*>(raw->data) +
+                              static_cast<std::size_t>(y) * static_cast<std::size_t>(raw->bytes_per_line);
+            for (unsigned x = 0; x < width; ++x, row += 4) {
+                *out++ = row[2];
+                *out++ = row[1];
+                *out++ = row[0];
+                *out++ = 255;
+            }
+        }
+        return rgba;
+    }
+    const Channel red(raw->red_mask);
+    const Channel green(raw->green_mask);
+    const Channel blue(raw->blue_mask);
+    for (unsigned y = 0; y < height; ++y)
+        for (unsigned x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(raw, static_cast<int>(x), static_cast<int>(y));
+            *out++ = red.of(pixel);
+            *out++ = green.of(pixel);
+            *out++ = blue.of(pixel);
+            *out++ = 255;
+        }
+    return rgba;
 }
 
 } // namespace
@@ -248,15 +296,9 @@ std::optional<Screenshot> X11Session::capture(WindowId window)
             XDestroyImage(raw);
         return std::nullopt;
     }
+    const std::vector<sf::Uint8> rgba = rgbaPixels(raw, size->x, size->y);
     sf::Image picture;
-    picture.create(size->x, size->y);
-    for (unsigned y = 0; y < size->y; ++y)
-        for (unsigned x = 0; x < size->x; ++x) {
-            const unsigned long pixel = XGetPixel(raw, static_cast<int>(x), static_cast<int>(y));
-            picture.setPixel(x, y,
-                             sf::Color(channel(pixel, raw->red_mask), channel(pixel, raw->green_mask),
-                                       channel(pixel, raw->blue_mask)));
-        }
+    picture.create(size->x, size->y, rgba.data());
     XDestroyImage(raw);
     return Screenshot(std::move(picture));
 }
