@@ -252,9 +252,8 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
     std::vector<std::pair<double, sf::Vector2i>> candidates;
     for (int dy = -radius; dy <= radius; ++dy)
         for (int dx = -radius; dx <= radius; ++dx) {
-            const std::size_t count =
-                hits[static_cast<std::size_t>(dy + radius) * static_cast<std::size_t>(side) +
-                     static_cast<std::size_t>(dx + radius)];
+            const std::size_t count = hits[static_cast<std::size_t>(dy + radius) * static_cast<std::size_t>(side) +
+                                           static_cast<std::size_t>(dx + radius)];
             candidates.emplace_back(static_cast<double>(count) / static_cast<double>(sample.size()),
                                     sf::Vector2i(guess.x + dx, guess.y + dy));
         }
