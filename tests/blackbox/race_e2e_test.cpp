@@ -203,17 +203,29 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
     ASSERT_TRUE(x11.waitForChange(window, endScreen, endScreen.whole(), 1000, frameTimeout).has_value())
         << "Enter left the end screen as it was";
 
-    // The next race shows the ghost driving off while the car rests on the start line.
+    // The next race shows the ghost driving off while the car rests on the start line. The ghost's
+    // lap begins with the car coming to rest and waiting on its driver, as long as the driver then
+    // took to see it still; by the time the lap reached its next quadrant it had surely driven off.
+    ASSERT_GE(ghost.ghost->marks.size(), 2u);
+    const auto drivenOff = std::chrono::milliseconds(ghost.ghost->marks[1].lapMs) + 700ms;
+    const auto newRaceSeen = std::chrono::steady_clock::now();
     const Screenshot early = freshFrame("ghost-early");
-    std::this_thread::sleep_for(700ms);
-    const Screenshot later = freshFrame("ghost-later");
     const GhostSighting first = ghostIn(early);
-    const GhostSighting second = ghostIn(later);
     EXPECT_GE(first.pixels, 10u) << "no ghost at the start of the new race";
+    ASSERT_TRUE(first.bounds);
+    std::optional<Screenshot> later;
+    GhostSighting second;
+    do {
+        std::this_thread::sleep_for(700ms);
+        later = freshFrame("ghost-later");
+        second = ghostIn(*later);
+    } while ((!second.bounds || *second.bounds == *first.bounds) &&
+             std::chrono::steady_clock::now() - newRaceSeen < drivenOff);
     EXPECT_GE(second.pixels, 10u) << "no ghost after a moment";
-    ASSERT_TRUE(first.bounds && second.bounds);
-    EXPECT_NE(first.bounds->left, second.bounds->left) << "the ghost does not move";
-    for (const Screenshot* shot : {&early, &later}) {
+    ASSERT_TRUE(second.bounds);
+    EXPECT_NE(*first.bounds, *second.bounds) << "the ghost does not move";
+    const Screenshot& last = *later;
+    for (const Screenshot* shot : {&early, &last}) {
         const std::optional<CarFix> fix = locateCar(*look, *shot, {1000, 80}, 20);
         ASSERT_TRUE(fix);
         EXPECT_EQ(fix->car, sf::Vector2i(1000, 80)) << "the car did not rest on the start line";
