@@ -17,7 +17,9 @@ install_packages build-essential cmake pkg-config libsfml-dev googletest libgtes
 
 temporary_folder logs
 failed=0
-build_niceness=10
+# The lowest priority: the builds get what the running tests leave. At 10, a sanitized test beside
+# 15 compilers on 15 cores was held up for seconds between two frames.
+build_niceness=19
 # Every whole-race test of a tree at once: they wait far more than they compute.
 long_parallel_level=16
 # The two trees' other runs overlap each other and the whole races: a test per core each, and no
