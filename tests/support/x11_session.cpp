@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <thread>
@@ -73,9 +74,9 @@ private:
 };
 
 // The window's pixels as RGBA rows, which is what sf::Image is made from.
-std::vector<sf::Uint8> rgbaPixels(XImage* raw, unsigned width, unsigned height)
+void rgbaPixels(XImage* raw, unsigned width, unsigned height, std::vector<sf::Uint8>& rgba)
 {
-    std::vector<sf::Uint8> rgba(static_cast<std::size_t>(width) * height * 4);
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
     sf::Uint8* out = rgba.data();
     // Xvfb's 24-bit screen: each pixel a little-endian word 0x00RRGGBB, read straight from the rows.
     if (raw->bits_per_pixel == 32 && raw->byte_order == LSBFirst && raw->red_mask == 0xff0000UL &&
@@ -90,7 +91,7 @@ std::vector<sf::Uint8> rgbaPixels(XImage* raw, unsigned width, unsigned height)
                 *out++ = 255;
             }
         }
-        return rgba;
+        return;
     }
     const Channel red(raw->red_mask);
     const Channel green(raw->green_mask);
@@ -103,7 +104,27 @@ std::vector<sf::Uint8> rgbaPixels(XImage* raw, unsigned width, unsigned height)
             *out++ = blue.of(pixel);
             *out++ = 255;
         }
-    return rgba;
+}
+
+// differingPixels(previous, the picture in rgba, area), without making a picture of rgba first.
+std::size_t differingFrom(const Screenshot& previous, const std::vector<sf::Uint8>& rgba, sf::Vector2u size,
+                          const sf::IntRect& area)
+{
+    const sf::Uint8* before = previous.picture().getPixelsPtr();
+    const auto inside = [](sf::Vector2u picture, int x, int y) {
+        return x >= 0 && y >= 0 && x < static_cast<int>(picture.x) && y < static_cast<int>(picture.y);
+    };
+    const auto at = [](const sf::Uint8* pixels, sf::Vector2u picture, int x, int y) {
+        return pixels + (static_cast<std::size_t>(y) * picture.x + static_cast<std::size_t>(x)) * 4;
+    };
+    const sf::Vector2u previousSize(previous.width(), previous.height());
+    std::size_t count = 0;
+    for (int y = area.top; y < area.top + area.height; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x)
+            if (!inside(previousSize, x, y) || !inside(size, x, y) ||
+                std::memcmp(at(before, previousSize, x, y), at(rgba.data(), size, x, y), 4) != 0)
+                ++count;
+    return count;
 }
 
 } // namespace
@@ -284,7 +305,9 @@ std::optional<WindowId> X11Session::waitForWindow(const std::string& title, std:
     return std::nullopt;
 }
 
-std::optional<Screenshot> X11Session::capture(WindowId window)
+// Into grabbedPixels, kept from one capture to the next: a race's driver captures dozens of times a
+// second, mostly to see whether a new frame came, and a fresh buffer each time cost more than the rest.
+std::optional<sf::Vector2u> X11Session::grab(WindowId window)
 {
     const std::optional<sf::Vector2u> size = windowSize(window);
     if (!size || !isViewable(window) || !isWhollyOnScreen(window))
@@ -296,11 +319,24 @@ std::optional<Screenshot> X11Session::capture(WindowId window)
             XDestroyImage(raw);
         return std::nullopt;
     }
-    const std::vector<sf::Uint8> rgba = rgbaPixels(raw, size->x, size->y);
-    sf::Image picture;
-    picture.create(size->x, size->y, rgba.data());
+    rgbaPixels(raw, size->x, size->y, grabbedPixels);
     XDestroyImage(raw);
+    return size;
+}
+
+Screenshot X11Session::grabbedPicture(sf::Vector2u size) const
+{
+    sf::Image picture;
+    picture.create(size.x, size.y, grabbedPixels.data());
     return Screenshot(std::move(picture));
+}
+
+std::optional<Screenshot> X11Session::capture(WindowId window)
+{
+    const std::optional<sf::Vector2u> size = grab(window);
+    if (!size)
+        return std::nullopt;
+    return grabbedPicture(*size);
 }
 
 std::optional<Screenshot> X11Session::waitForChange(WindowId window, const Screenshot& previous,
@@ -309,9 +345,9 @@ std::optional<Screenshot> X11Session::waitForChange(WindowId window, const Scree
 {
     const auto deadline = Clock::now() + timeout;
     do {
-        std::optional<Screenshot> shot = capture(window);
-        if (shot && differingPixels(previous, *shot, area) >= minimumDifference)
-            return shot;
+        const std::optional<sf::Vector2u> size = grab(window);
+        if (size && differingFrom(previous, grabbedPixels, *size, area) >= minimumDifference)
+            return grabbedPicture(*size);
         std::this_thread::sleep_for(pollInterval);
     } while (Clock::now() < deadline);
     return std::nullopt;

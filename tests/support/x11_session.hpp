@@ -79,8 +79,12 @@ public:
 
 private:
     [[nodiscard]] unsigned char keycodeOf(KeySymbol key);
+    // The window's pixels into grabbedPixels; its size, or empty as capture() is.
+    std::optional<sf::Vector2u> grab(WindowId window);
+    [[nodiscard]] Screenshot grabbedPicture(sf::Vector2u size) const;
 
     _XDisplay* display = nullptr;
+    std::vector<sf::Uint8> grabbedPixels;
     std::vector<KeySymbol> heldKeys;
     std::vector<WindowId> ownWindows;
 };
