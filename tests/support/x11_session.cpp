@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -17,7 +18,18 @@
 #include <type_traits>
 #include <vector>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
 namespace tolvenkix::testing {
+
+struct SharedCapture {
+    XShmSegmentInfo segment{};
+    XImage* image = nullptr;
+    sf::Vector2u size;
+    WindowId window = 0;
+};
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -151,6 +163,7 @@ X11Session::X11Session()
         XCloseDisplay(display);
         throw std::runtime_error("the display has no XTEST extension");
     }
+    hasSharedMemory = XShmQueryExtension(display) == True;
 }
 
 X11Session::~X11Session()
@@ -163,6 +176,7 @@ X11Session::~X11Session()
     } catch (const std::exception&) {
         // A key without a keycode was never pressed either.
     }
+    dropSharedCapture();
     for (const WindowId window : ownWindows)
         XDestroyWindow(display, window);
     XCloseDisplay(display);
@@ -312,6 +326,13 @@ std::optional<sf::Vector2u> X11Session::grab(WindowId window)
     const std::optional<sf::Vector2u> size = windowSize(window);
     if (!size || !isViewable(window) || !isWhollyOnScreen(window))
         return std::nullopt;
+    if (SharedCapture* capture = sharedCaptureFor(window, *size)) {
+        lastXError = 0;
+        if (XShmGetImage(display, window, capture->image, 0, 0, AllPlanes) == 0 || lastXError != 0)
+            return std::nullopt;
+        rgbaPixels(capture->image, size->x, size->y, grabbedPixels);
+        return size;
+    }
     lastXError = 0;
     XImage* raw = XGetImage(display, window, 0, 0, size->x, size->y, AllPlanes, ZPixmap);
     if (raw == nullptr || lastXError != 0) {
@@ -322,6 +343,59 @@ std::optional<sf::Vector2u> X11Session::grab(WindowId window)
     rgbaPixels(raw, size->x, size->y, grabbedPixels);
     XDestroyImage(raw);
     return size;
+}
+
+SharedCapture* X11Session::sharedCaptureFor(WindowId window, sf::Vector2u size)
+{
+    if (shared && shared->window == window && shared->size == size)
+        return shared.get();
+    dropSharedCapture();
+    const std::optional<XWindowAttributes> attributes = attributesOf(display, window);
+    if (!hasSharedMemory || !attributes)
+        return nullptr;
+    auto capture = std::make_unique<SharedCapture>();
+    capture->image = XShmCreateImage(display, attributes->visual, static_cast<unsigned>(attributes->depth), ZPixmap,
+                                     nullptr, &capture->segment, size.x, size.y);
+    if (capture->image == nullptr)
+        return nullptr;
+    const auto bytes = static_cast<std::size_t>(capture->image->bytes_per_line) * size.y;
+    capture->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = capture->segment.shmid < 0 ? nullptr : shmat(capture->segment.shmid, nullptr, 0);
+    if (address == nullptr || address == reinterpret_cast<void*>(-1)) {
+        if (capture->segment.shmid >= 0)
+            shmctl(capture->segment.shmid, IPC_RMID, nullptr);
+        XDestroyImage(capture->image);
+        return nullptr;
+    }
+    capture->segment.shmaddr = capture->image->data = static_cast<char*>(address);
+    capture->segment.readOnly = False;
+    lastXError = 0;
+    const bool attached = XShmAttach(display, &capture->segment) != 0;
+    XSync(display, False);
+    // Gone once both sides let go, however the test ends.
+    shmctl(capture->segment.shmid, IPC_RMID, nullptr);
+    capture->window = window;
+    capture->size = size;
+    shared = std::move(capture);
+    if (!attached || lastXError != 0) {
+        hasSharedMemory = false;
+        dropSharedCapture();
+        return nullptr;
+    }
+    return shared.get();
+}
+
+void X11Session::dropSharedCapture()
+{
+    if (!shared)
+        return;
+    XShmDetach(display, &shared->segment);
+    XSync(display, False);
+    shmdt(shared->segment.shmaddr);
+    // The pixels are the segment's, not Xlib's to free.
+    shared->image->data = nullptr;
+    XDestroyImage(shared->image);
+    shared.reset();
 }
 
 Screenshot X11Session::grabbedPicture(sf::Vector2u size) const

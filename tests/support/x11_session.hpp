@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ using KeySymbol = unsigned long;
 
 // The one sender of close requests, built beside the game.
 [[nodiscard]] std::filesystem::path closeWindowProgram();
+
+// A shared-memory picture of one window size, kept from one capture to the next.
+struct SharedCapture;
 
 class X11Session {
 public:
@@ -83,7 +87,14 @@ private:
     std::optional<sf::Vector2u> grab(WindowId window);
     [[nodiscard]] Screenshot grabbedPicture(sf::Vector2u size) const;
 
+    // Through shared memory (MIT-SHM) where the server offers it: no copy of the window through the
+    // socket, and no new image for each capture.
+    [[nodiscard]] SharedCapture* sharedCaptureFor(WindowId window, sf::Vector2u size);
+    void dropSharedCapture();
+
     _XDisplay* display = nullptr;
+    bool hasSharedMemory = false;
+    std::unique_ptr<SharedCapture> shared;
     std::vector<sf::Uint8> grabbedPixels;
     std::vector<KeySymbol> heldKeys;
     std::vector<WindowId> ownWindows;
