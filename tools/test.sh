@@ -72,13 +72,17 @@ start_suite() {
     suite_pids+=($!)
 }
 
+# Line tables only (-g1): a sanitizer's or a debugger's backtrace still names files and lines, and a
+# sanitized test file compiles in two thirds of the time full debug information takes.
+tree_flags=(RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+
 # A tree's configure errors are told, and a tree that does not build runs no suite; the others go on.
 configure_all() {
     local tree status=0
-    configure "$root/build/test" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON 2>"$logs/configure-test" &
-    configure "$root/build/asan" RelWithDebInfo -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON \
+    configure "$root/build/test" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON 2>"$logs/configure-test" &
+    configure "$root/build/asan" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON \
         2>"$logs/configure-asan" &
-    configure "$root/build/fuzz" RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON \
+    configure "$root/build/fuzz" "${tree_flags[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON \
         2>"$logs/configure-fuzz" &
     for tree in test asan fuzz; do
         if ! wait -n; then status=1; fi
