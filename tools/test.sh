@@ -11,7 +11,7 @@ set -euo pipefail
 source "$(dirname "$0")/lib/script_setup.sh"
 
 install_packages build-essential cmake pkg-config libsfml-dev googletest libgtest-dev \
-    libx11-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils \
+    libx11-dev libxext-dev libxtst-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev file desktop-file-utils \
     clang libclang-rt-dev lintian devscripts appstream man-db bsdextrautils \
     clang-format
 
