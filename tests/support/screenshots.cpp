@@ -32,10 +32,11 @@ template <typename Visit> void forEachPixel(const sf::IntRect& area, Visit visit
 // second while a race is driven.
 class Pixels {
 public:
-    explicit Pixels(const Screenshot& shot)
-        : data(shot.picture().getPixelsPtr()), w(static_cast<int>(shot.width())), h(static_cast<int>(shot.height()))
+    Pixels(const sf::Uint8* rgba, sf::Vector2u size)
+        : data(rgba), w(static_cast<int>(size.x)), h(static_cast<int>(size.y))
     {
     }
+    explicit Pixels(const Screenshot& shot) : Pixels(shot.picture().getPixelsPtr(), {shot.width(), shot.height()}) {}
 
     [[nodiscard]] bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
     [[nodiscard]] sf::Color at(int x, int y) const
@@ -58,6 +59,21 @@ private:
     int w;
     int h;
 };
+
+// Pixels of the area that differ between `before` and `after` shifted by `offset`, counted up to `enough`.
+std::size_t countDiffering(const Pixels& before, const Pixels& after, const sf::IntRect& area, sf::Vector2i offset,
+                           std::size_t enough)
+{
+    std::size_t count = 0;
+    for (int y = area.top; y < area.top + area.height && count < enough; ++y)
+        for (int x = area.left; x < area.left + area.width; ++x) {
+            const int movedX = x + offset.x;
+            const int movedY = y + offset.y;
+            if (!before.contains(x, y) || !after.contains(movedX, movedY) || !before.same(x, y, after, movedX, movedY))
+                ++count;
+        }
+    return count;
+}
 
 std::vector<int> litColumnProfile(const Screenshot& shot, const sf::IntRect& area)
 {
@@ -184,16 +200,13 @@ std::size_t differingPixels(const Screenshot& a, const Screenshot& b)
 std::size_t differingPixelsShifted(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area,
                                    sf::Vector2i offset)
 {
-    const Pixels before(original);
-    const Pixels after(moved);
-    std::size_t count = 0;
-    forEachPixel(area, [&](int x, int y) {
-        const int movedX = x + offset.x;
-        const int movedY = y + offset.y;
-        if (!before.contains(x, y) || !after.contains(movedX, movedY) || !before.same(x, y, after, movedX, movedY))
-            ++count;
-    });
-    return count;
+    return countDiffering(Pixels(original), Pixels(moved), area, offset, std::numeric_limits<std::size_t>::max());
+}
+
+bool differsEnough(const Screenshot& previous, const sf::Uint8* rgba, sf::Vector2u size, const sf::IntRect& area,
+                   std::size_t enough)
+{
+    return countDiffering(Pixels(previous), Pixels(rgba, size), area, {0, 0}, enough) >= enough;
 }
 
 int horizontalShift(const Screenshot& original, const Screenshot& moved, const sf::IntRect& area, int maxShift)

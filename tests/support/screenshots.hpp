@@ -57,6 +57,10 @@ private:
 // Pixels that differ between the same area of two pictures; a pixel outside either one counts as differing.
 [[nodiscard]] std::size_t differingPixels(const Screenshot& a, const Screenshot& b, const sf::IntRect& area);
 [[nodiscard]] std::size_t differingPixels(const Screenshot& a, const Screenshot& b);
+// Whether differingPixels(previous, the picture of `rgba`, area) reaches `enough`, counting no further;
+// `rgba` holds RGBA rows of the size given, not yet made into a picture.
+[[nodiscard]] bool differsEnough(const Screenshot& previous, const sf::Uint8* rgba, sf::Vector2u size,
+                                 const sf::IntRect& area, std::size_t enough);
 // The same area of `moved`, shifted by `offset`, against `original`: zero when the picture moved exactly so.
 [[nodiscard]] std::size_t differingPixelsShifted(const Screenshot& original, const Screenshot& moved,
                                                  const sf::IntRect& area, sf::Vector2i offset);

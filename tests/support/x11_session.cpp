@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <initializer_list>
 #include <stdexcept>
 #include <thread>
@@ -116,28 +115,6 @@ void rgbaPixels(XImage* raw, unsigned width, unsigned height, std::vector<sf::Ui
             *out++ = blue.of(pixel);
             *out++ = 255;
         }
-}
-
-// Whether differingPixels(previous, the picture in rgba, area) reaches `enough`, without making a
-// picture of rgba first, and counting no further than that.
-bool differsEnough(const Screenshot& previous, const std::vector<sf::Uint8>& rgba, sf::Vector2u size,
-                   const sf::IntRect& area, std::size_t enough)
-{
-    const sf::Uint8* before = previous.picture().getPixelsPtr();
-    const auto inside = [](sf::Vector2u picture, int x, int y) {
-        return x >= 0 && y >= 0 && x < static_cast<int>(picture.x) && y < static_cast<int>(picture.y);
-    };
-    const auto at = [](const sf::Uint8* pixels, sf::Vector2u picture, int x, int y) {
-        return pixels + (static_cast<std::size_t>(y) * picture.x + static_cast<std::size_t>(x)) * 4;
-    };
-    const sf::Vector2u previousSize(previous.width(), previous.height());
-    std::size_t count = 0;
-    for (int y = area.top; y < area.top + area.height && count < enough; ++y)
-        for (int x = area.left; x < area.left + area.width; ++x)
-            if (!inside(previousSize, x, y) || !inside(size, x, y) ||
-                std::memcmp(at(before, previousSize, x, y), at(rgba.data(), size, x, y), 4) != 0)
-                ++count;
-    return count >= enough;
 }
 
 } // namespace
@@ -421,7 +398,7 @@ std::optional<Screenshot> X11Session::waitForChange(WindowId window, const Scree
     const auto deadline = Clock::now() + timeout;
     do {
         const std::optional<sf::Vector2u> size = grab(window);
-        if (size && differsEnough(previous, grabbedPixels, *size, area, minimumDifference))
+        if (size && differsEnough(previous, grabbedPixels.data(), *size, area, minimumDifference))
             return grabbedPicture(*size);
         std::this_thread::sleep_for(pollInterval);
     } while (Clock::now() < deadline);
