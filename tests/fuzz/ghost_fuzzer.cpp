@@ -3,6 +3,7 @@
 // first byte also picks a time at which the ghost's pose must stand within its path's bounds.
 
 #include "ghost.hpp"
+#include "scratch_folder.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,19 +14,11 @@
 #include <string>
 #include <string_view>
 
-#include <stdlib.h>
-
 namespace {
 
 std::filesystem::path readFolder;
 std::string readPath;
 const std::string circuit = "0123456789abcdef";
-
-void removeReadFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(readFolder, ignored);
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -56,15 +49,10 @@ bool sameGhost(const tolvenkix::Ghost& a, const tolvenkix::Ghost& b)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tolvenkix-ghost-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    readFolder = tolvenkix::fuzzing::makeScratchFolder("tolvenkix-ghost-fuzz");
+    if (readFolder.empty())
         fail("cannot create a folder to read from");
-    readFolder = pattern;
     readPath = (readFolder / tolvenkix::ghostFileName).string();
-    std::atexit(removeReadFolder);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // decision to keep the file are checked against a reading by hand of the file format.
 
 #include "high_scores.hpp"
+#include "scratch_folder.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,20 +18,12 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 namespace {
 
 constexpr std::uint32_t maxLapPoints = 100000;
 
 std::filesystem::path saveFolder;
 std::string savePath;
-
-void removeSaveFolder()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(saveFolder, ignored);
-}
 
 [[noreturn]] void fail(const char* what)
 {
@@ -121,16 +114,10 @@ std::string fileText(const std::string& path)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    // tmpfs keeps the save's fsync cheap; fall back to the usual temporary folder.
-    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
-                                           ? std::filesystem::path("/dev/shm")
-                                           : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "tolvenkix-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
+    saveFolder = tolvenkix::fuzzing::makeScratchFolder("tolvenkix-fuzz");
+    if (saveFolder.empty())
         fail("cannot create a folder to save into");
-    saveFolder = pattern;
     savePath = (saveFolder / tolvenkix::highScoreFileName).string();
-    std::atexit(removeSaveFolder);
     return 0;
 }
 
