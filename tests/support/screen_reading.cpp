@@ -239,9 +239,11 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
         const int firstX = p.x + guess.x - radius;
         const int fromX = std::max(firstX, 0);
         const int toX = std::min(firstX + side, circuit.width());
+        if (fromX >= toX)
+            continue;
         for (int row = 0; row < side; ++row) {
             const int y = p.y + guess.y - radius + row;
-            if (y < 0 || y >= circuit.height() || fromX >= toX)
+            if (y < 0 || y >= circuit.height())
                 continue;
             const std::uint8_t* cells = circuit.row(y);
             std::size_t* out = &hits[static_cast<std::size_t>(row) * static_cast<std::size_t>(side)];
