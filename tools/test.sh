@@ -51,16 +51,21 @@ phase() {
 }
 
 # start_suite NAME TREE LEVEL [CTEST OPTION...] [-- VARIABLE=VALUE...]: the tree's ctest in the
-# background with that environment, its output in the log NAME.
+# background with that environment, its output in the log NAME. With after=OTHER before it, the run
+# first waits for the run OTHER, if one was started, to end.
 suites=()
 suite_pids=()
 start_suite() {
-    local name=$1 tree=$2 level=$3 options=() environment=("${common[@]}")
+    local name=$1 tree=$2 level=$3 options=() environment=("${common[@]}") before=
     shift 3
+    [[ -z "${after:-}" || " ${suites[*]} " != *" $after "* ]] || before=$after
     while [ "$#" -gt 0 ] && [ "$1" != -- ]; do options+=("$1") && shift; done
     [ "$#" -eq 0 ] || { shift && environment+=("$@"); }
     echo "=== $name: ctest in build/$tree, in the background"
     (
+        if [ -n "$before" ]; then
+            while [ ! -e "$logs/$before.seconds" ]; do sleep 1; done
+        fi
         start=$SECONDS status=0
         cd "$root/build/$tree" &&
             env "${environment[@]}" ctest --output-on-failure -j "$level" "${options[@]}" \
@@ -107,7 +112,9 @@ if phase "configuring build/test, build/asan and build/fuzz" configure_all; then
         start_suite fuzz fuzz "$parallel_level"
     fi
     if phase "building build/test" build_targets "$root/build/test"; then
-        start_suite test test "$parallel_level" -LE long
+        # Not beside the sanitized suite: with both at once on 15 cores, a sanitized new-race test's
+        # car, meant to be stuck in a wall, was seen driving out of it.
+        after=asan start_suite test test "$parallel_level" -LE long
     fi
 fi
 
