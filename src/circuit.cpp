@@ -5,15 +5,14 @@
 #include "ghost.hpp"
 #include "high_scores.hpp"
 #include "race_rules.hpp"
+#include "safe_file.hpp"
 #include "track.hpp"
 #include "track_map.hpp"
 
 #include <algorithm>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <system_error>
 
 namespace tolvenkix {
@@ -324,29 +323,17 @@ std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std:
             skip("only the first 100 circuit files are read");
             continue;
         }
-        std::error_code sizeError;
-        const std::uintmax_t size = fs::file_size(path, sizeError);
-        if (sizeError) {
-            skip("it cannot be read");
+        const GuardedRead text = readFileGuarded(path.string(), circuitMaxFileBytes);
+        if (!text.read()) {
+            skip(text.reason);
             continue;
         }
-        if (size > circuitMaxFileBytes) {
-            skip("the file is larger than 64 KB");
-            continue;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        if (!in) {
-            skip("it cannot be read");
-            continue;
-        }
-        CircuitReading reading = readCircuit(text.str());
+        CircuitReading reading = readCircuit(text.bytes);
         if (!reading.circuit) {
             skip(reading.reason);
             continue;
         }
-        found.push_back(FoundCircuit{path.stem().string(), text.str(), std::move(*reading.circuit)});
+        found.push_back(FoundCircuit{path.stem().string(), text.bytes, std::move(*reading.circuit)});
     }
     return found;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace tolvenkix {
 namespace {
@@ -53,9 +53,13 @@ std::string penaltyReading(float penaltyFactor)
     // Not a number, or no more than 1, costs nothing to show.
     if (!(penaltyFactor > 1.0f))
         return {};
-    char text[48];
-    std::snprintf(text, sizeof text, "x%.2f", static_cast<double>(penaltyFactor));
-    return text;
+    // to_chars, not printf: a process locale with a decimal comma would show "x1,07".
+    char text[64] = {'x'};
+    const std::to_chars_result written =
+        std::to_chars(text + 1, text + sizeof text, static_cast<double>(penaltyFactor), std::chars_format::fixed, 2);
+    if (written.ec != std::errc())
+        return {};
+    return std::string(text, written.ptr);
 }
 
 } // namespace tolvenkix

@@ -12,8 +12,8 @@ void Game::finishRace()
         return;
     scoresRecorded = true;
     // Held from the reading to the writing, so a game that ends its race in the same folder at the
-    // same moment reads what this one wrote.
-    const tolvenkix::HighScoreLock lock(highScoreFile);
+    // same moment reads what this one wrote; over the ghost's folder too, which it saves below.
+    const tolvenkix::HighScoreLock lock({highScoreFile, ghostFile});
     loadHighScores();
     std::sort(lapScores.begin(), lapScores.end());
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));

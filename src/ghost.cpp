@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <ostream>
 
 namespace tolvenkix {
 namespace {
 
-constexpr const char* messagePrefix = "tolvenkix: ";
+const StoreMessages ghostMessages{"ghost", " is kept as ", "no copy of the ghost file there could be kept"};
 constexpr float fullTurn = 360.0f;
 constexpr float halfTurn = 180.0f;
 
@@ -220,29 +217,15 @@ std::optional<Ghost> parseGhost(std::string_view text, std::string& problem)
 GhostReading readGhostFile(const std::string& path, const std::string& circuit)
 {
     GhostReading reading;
-    std::error_code unknown;
-    const std::filesystem::file_status status = std::filesystem::status(path, unknown);
-    if (!std::filesystem::exists(status))
+    const GuardedRead file = readFileGuarded(path, maxGhostFileBytes);
+    if (file.refusal == FileRefusal::missing)
         return reading;
     reading.present = true;
-    // A FIFO or a device would block or never end; a folder holds no ghost.
-    if (!std::filesystem::is_regular_file(status)) {
-        reading.problem = "not a regular file";
+    if (!file.read()) {
+        reading.problem = file.reason;
         return reading;
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, unknown);
-    if (unknown || size > maxGhostFileBytes) {
-        reading.problem = "larger than a ghost can be";
-        return reading;
-    }
-    std::ifstream file(path, std::ios::binary);
-    std::string text(static_cast<std::size_t>(size), '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (!file || static_cast<std::uintmax_t>(file.gcount()) != size) {
-        reading.problem = "it cannot be read";
-        return reading;
-    }
-    reading.ghost = parseGhost(text, reading.problem);
+    reading.ghost = parseGhost(file.bytes, reading.problem);
     if (reading.ghost && reading.ghost->circuit != circuit) {
         reading.ghost.reset();
         reading.problem = "made on another circuit";
@@ -252,21 +235,7 @@ GhostReading readGhostFile(const std::string& path, const std::string& circuit)
 
 bool storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages)
 {
-    std::error_code reason;
-    if (keepFileFirst) {
-        const std::string copy = keepDamagedFile(path, reason);
-        if (copy.empty()) {
-            messages << messagePrefix << "ghost not saved to " << path
-                     << ": no copy of the ghost file there could be kept: " << reason.message() << '\n'
-                     << std::flush;
-            return false;
-        }
-        messages << messagePrefix << path << " is kept as " << copy << '\n' << std::flush;
-    }
-    if (replaceFileWhole(path, ghostText(ghost), reason))
-        return true;
-    messages << messagePrefix << "ghost not saved to " << path << ": " << reason.message() << '\n' << std::flush;
-    return false;
+    return storeFileWhole(path, ghostText(ghost), keepFileFirst, ghostMessages, messages);
 }
 
 } // namespace tolvenkix

@@ -75,9 +75,9 @@ void recordGhostSample(Ghost& lap, const GhostSample& sample);
 // backwards or past the lap, a number that is not finite, a text cut short or with more after it.
 [[nodiscard]] std::optional<Ghost> parseGhost(std::string_view text, std::string& problem);
 
-// What a ghost file held. `present` is false when there is no file at all; with `problem` set the
-// file is there but unusable (damaged, too large, not a file, or made on another circuit), and so it
-// is kept before a new ghost replaces it.
+// What a ghost file held, read through readFileGuarded. `present` is false when there is no file at
+// all; with `problem` set the file is there but unusable (damaged, too large, not a regular file,
+// unreadable, or made on another circuit), and so it is kept before a new ghost replaces it.
 struct GhostReading {
     bool present = false;
     std::optional<Ghost> ghost;
@@ -85,9 +85,10 @@ struct GhostReading {
 };
 [[nodiscard]] GhostReading readGhostFile(const std::string& path, const std::string& circuit);
 
-// The end-of-race write, as the score file's: a file that could not be used is kept first, and when
-// it cannot be kept the ghost is not saved over it. One line on `messages` names the kept copy,
-// one says why the ghost was not saved. False when the ghost was not saved.
+// The end-of-race write, by storeFileWhole as the score file's: a file that could not be used is
+// kept first, and when it cannot be kept the ghost is not saved over it; nothing is saved over what
+// is not a regular file. One line on `messages` names the kept copy, one says why the ghost was not
+// saved. False when the ghost was not saved.
 bool storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages);
 
 } // namespace tolvenkix

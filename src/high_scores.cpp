@@ -3,22 +3,54 @@
 #include "safe_file.hpp"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <charconv>
 #include <functional>
 #include <istream>
+#include <locale>
 #include <ostream>
 #include <sstream>
 
 namespace tolvenkix {
 namespace {
 
-constexpr const char* messagePrefix = "tolvenkix: ";
+const StoreMessages highScoreMessages{"high scores", " was not read to its end; it is kept as ",
+                                      "it was not read to its end and no copy of it could be kept"};
+
+// Puts the stream's own locale back when the reading ends.
+class ClassicLocale {
+public:
+    explicit ClassicLocale(std::istream& in_) : in(in_), previous(in_.imbue(std::locale::classic())) {}
+    ~ClassicLocale() { in.imbue(previous); }
+    ClassicLocale(const ClassicLocale&) = delete;
+    ClassicLocale& operator=(const ClassicLocale&) = delete;
+
+private:
+    std::istream& in;
+    std::locale previous;
+};
+
+void appendLine(std::string& text, std::int32_t entry)
+{
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, entry);
+    text.append(digits, written.ptr);
+    text += '\n';
+}
+
+std::string highScoreText(const std::vector<std::int32_t>& table)
+{
+    std::string text;
+    for (const std::int32_t entry : table)
+        appendLine(text, entry);
+    return text;
+}
 
 } // namespace
 
 HighScoreReading readHighScoreFile(std::istream& in)
 {
+    // A locale with digit grouping would read "1,500" as one entry.
+    const ClassicLocale classic(in);
     HighScoreReading reading;
     for (;;) {
         // White space alone at the end is no loss; anything else that does not read as an entry is.
@@ -38,12 +70,13 @@ HighScoreReading readHighScoreFile(std::istream& in)
 
 HighScoreReading readHighScoreFile(const std::string& path)
 {
-    std::ifstream file(path);
-    // A folder opens as a file here and then fails the first read, but it holds nothing to lose.
-    std::error_code unknown;
-    if (!file || std::filesystem::is_directory(path, unknown))
+    const GuardedRead file = readFileGuarded(path, maxHighScoreFileBytes);
+    if (file.refusal == FileRefusal::missing)
         return {};
-    return readHighScoreFile(file);
+    if (!file.read())
+        return {{}, false};
+    std::istringstream text(file.bytes);
+    return readHighScoreFile(text);
 }
 
 std::vector<std::int32_t> readHighScores(std::istream& in)
@@ -53,8 +86,12 @@ std::vector<std::int32_t> readHighScores(std::istream& in)
 
 bool writeHighScoreLines(std::ostream& out, const std::vector<std::int32_t>& table)
 {
-    for (const std::int32_t entry : table)
-        out << entry << '\n' << std::flush;
+    // Text, not numbers, goes to the stream, so its locale cannot group the digits.
+    for (const std::int32_t entry : table) {
+        std::string line;
+        appendLine(line, entry);
+        out << line << std::flush;
+    }
     return static_cast<bool>(out);
 }
 
@@ -70,9 +107,7 @@ std::vector<std::int32_t> offerBestLap(std::vector<std::int32_t> table, std::int
 
 bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table, std::error_code& reason)
 {
-    std::ostringstream lines;
-    writeHighScoreLines(lines, table);
-    return replaceFileWhole(path, lines.str(), reason);
+    return replaceFileWhole(path, highScoreText(table), reason);
 }
 
 bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table)
@@ -84,21 +119,7 @@ bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& ta
 bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
                      std::ostream& messages)
 {
-    std::error_code reason;
-    if (keepFileFirst) {
-        const std::string copy = keepDamagedFile(path, reason);
-        if (copy.empty()) {
-            messages << messagePrefix << "high scores not saved to " << path
-                     << ": it was not read to its end and no copy of it could be kept: " << reason.message() << '\n'
-                     << std::flush;
-            return false;
-        }
-        messages << messagePrefix << path << " was not read to its end; it is kept as " << copy << '\n' << std::flush;
-    }
-    if (saveHighScores(path, table, reason))
-        return true;
-    messages << messagePrefix << "high scores not saved to " << path << ": " << reason.message() << '\n' << std::flush;
-    return false;
+    return storeFileWhole(path, highScoreText(table), keepFileFirst, highScoreMessages, messages);
 }
 
 } // namespace tolvenkix
