@@ -139,6 +139,8 @@ TEST_P(ScoreFileAtRaceEnd, IsReplacedByTheTableAndKeptFirstWhenNotReadToItsEnd)
 }
 
 const std::string tenSorted = "1000\n900\n800\n700\n600\n500\n400\n300\n200\n100\n";
+// The written form padded with blanks to the score file's bound, and one byte past it.
+const std::string tenAtTheBound = tenSorted + std::string(tolvenkix::maxHighScoreFileBytes - tenSorted.size(), ' ');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ScoreFileAtRaceEnd,
@@ -162,7 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {150, 1, 2},
                       {1200, 1100, 1000, 900, 800, 700, 600, 500, 400, 300, 200, 150},
                       false},
-        FileAtRaceEnd{"NegativeAndUnsorted", "-5\n20\n+7\n", {0, 0, 0}, {20, 7, 0, -5}, false}),
+        FileAtRaceEnd{"NegativeAndUnsorted", "-5\n20\n+7\n", {0, 0, 0}, {20, 7, 0, -5}, false},
+        FileAtRaceEnd{
+            "AtItsBound", tenAtTheBound, {10, 650, 20}, {1000, 900, 800, 700, 650, 600, 500, 400, 300, 200}, false},
+        FileAtRaceEnd{"PastItsBound", tenAtTheBound + "\n", {10, 650, 20}, {650}, true}),
     [](const ::testing::TestParamInfo<FileAtRaceEnd>& file) { return std::string(file.param.name); });
 
 TEST_F(ScoreFile, ASecondDamagedFileLaterKeepsItsOwnCopyBesideTheFirst)
@@ -225,6 +230,22 @@ INSTANTIATE_TEST_SUITE_P(Failures, ScoreFileSaveFailure,
                          [](const ::testing::TestParamInfo<SaveFailure>& failure) {
                              return std::string(failure.param.name);
                          });
+
+// Neither waited on when read nor replaced when written: one line says so, and the end screen
+// still shows the race's best lap.
+TEST_F(ScoreFile, AFifoAtItsNameIsLeftAsItWas)
+{
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+
+    const std::string errors = finish(game, {100, 300, 200});
+
+    EXPECT_EQ(errors, "tolvenkix: high scores not read from or saved to high_scores.txt: not a regular file\n");
+    EXPECT_EQ(game.highScores, Table{300});
+    EXPECT_EQ(namesIn(folder.path()), assetsAndScores);
+    struct stat info {};
+    ASSERT_EQ(::lstat(file.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+}
 
 // The game's write step in a child process under a full disk or as an unprivileged user, so both
 // are real even when the tests run as root.

@@ -1,6 +1,7 @@
 // Several games in one folder ending their races at the same moment, as processes of the update
 // helper: every best lap that ranks stays in the table, and the file is whole at every moment.
 
+#include "ghost.hpp"
 #include "high_scores.hpp"
 
 #include "files.hpp"
@@ -133,6 +134,31 @@ TEST(ScoreFileLock, AGameFindingTheLockHeldSavesAnywayAfterItsWait)
     ::close(go[1]);
     EXPECT_EQ(exitCodeOf(game), 0);
     EXPECT_EQ(readFile(file), "700\n650\n600\n");
+}
+
+// The ghost is saved under the same lock as the table; where the score file is a link into another
+// folder, both folders are held, and one folder named twice is held once.
+TEST(ScoreFileLock, IsHeldOnEveryFolderTheFilesReallyLieIn)
+{
+    const TestFolder folder(false);
+    const fs::path elsewhere = folder.path() / "elsewhere";
+    fs::create_directory(elsewhere);
+    writeFile(elsewhere / "scores.txt", "700\n");
+    const fs::path scores = folder.path() / tolvenkix::highScoreFileName;
+    fs::create_symlink(elsewhere / "scores.txt", scores);
+    const fs::path ghost = folder.path() / tolvenkix::ghostFileName;
+    constexpr std::chrono::milliseconds brief(20);
+    {
+        const tolvenkix::HighScoreLock both({scores.string(), ghost.string()});
+        ASSERT_TRUE(both.held());
+        EXPECT_FALSE(tolvenkix::FolderLock((elsewhere / "scores.txt").string(), brief).held());
+        EXPECT_FALSE(tolvenkix::FolderLock(ghost.string(), brief).held());
+    }
+    {
+        const tolvenkix::HighScoreLock once({ghost.string(), (folder.path() / "other.txt").string()}, brief);
+        EXPECT_TRUE(once.held());
+    }
+    EXPECT_TRUE(tolvenkix::FolderLock(ghost.string(), brief).held());
 }
 
 } // namespace
