@@ -26,6 +26,8 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,6 +180,23 @@ TEST_F(RaceEndToEnd, AFolderInPlaceOfTheTableStillLetsTheRaceEnd)
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
     EXPECT_TRUE(fs::is_directory(scoresPath()));
     EXPECT_EQ(readFile(scoresPath() / "inside.txt"), "kept\n");
+}
+
+// A FIFO with no writer would hold an open for reading for ever, and one with a reader would take
+// a write; the race ends all the same, and the FIFO stays as it was.
+TEST_F(RaceEndToEnd, AFifoInPlaceOfTheTableIsNeitherWaitedOnNorReplaced)
+{
+    ASSERT_EQ(::mkfifo(scoresPath().c_str(), 0644), 0);
+    ASSERT_NO_FATAL_FAILURE(startRace());
+    const View finish = driveRace();
+    expectEndScreen(finish, {bestLapOfTheList()});
+
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+    struct stat info {};
+    ASSERT_EQ(::lstat(scoresPath().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO was replaced";
+    EXPECT_EQ(game->stderrText(),
+              "tolvenkix: high scores not read from or saved to high_scores.txt: not a regular file\n");
 }
 
 TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFirstInTheFile)

@@ -170,6 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::ofstream(savePath, std::ios::binary) << bytes;
     }
+    // Read from the file through its guard, the same table; past the bound, nothing and a file to keep.
+    const tolvenkix::HighScoreReading fromFile = tolvenkix::readHighScoreFile(savePath);
+    if (bytes.size() <= tolvenkix::maxHighScoreFileBytes) {
+        check(fromFile.table == reading.table && fromFile.readToEnd == reading.readToEnd,
+              "the file reads otherwise than its text");
+    } else {
+        check(fromFile.table.empty() && !fromFile.readToEnd, "a file past its bound was read");
+    }
     std::ostringstream messages;
     check(tolvenkix::storeHighScores(savePath, table, !reading.readToEnd, messages), "saving to a fresh folder failed");
     check(fileText(savePath) == text, "the saved file differs from the written text");
