@@ -86,8 +86,8 @@ bool writeAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-// The old file is only replaced where it could also have been rewritten in place: 0 when it can,
-// or is not there, else the reason.
+// The old file is only replaced where it could also have been rewritten in place: no error when it
+// can, or is not there, else the reason.
 std::error_code whyNotWritable(const std::string& path)
 {
     if (const std::error_code notReplaceable = whyNotReplaceable(path))
