@@ -4,6 +4,7 @@
 #include "driving.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
+#include "overlays.hpp"
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 #include "track_map.hpp"
@@ -17,23 +18,6 @@ namespace {
 
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
-
-// Whether a text already shows this string, found without converting it: setString would widen
-// every character of the map through the locale each frame only to find the text unchanged.
-// ASCII widens to itself in every locale; any other byte counts as a difference.
-bool showsAscii(const sf::String& shown, const std::string& text)
-{
-    if (shown.getSize() != text.size())
-        return false;
-    const sf::Uint32* codePoints = shown.getData();
-    sf::Uint32 difference = 0;
-    // No early exit, so that the loop vectorises.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<sf::Uint32>(static_cast<unsigned char>(text[i]));
-        difference |= (byte ^ codePoints[i]) | (byte & 0x80u);
-    }
-    return difference == 0;
-}
 
 } // namespace
 
@@ -112,7 +96,7 @@ void Game::runFrame(float dt)
 
     window.clear(sf::Color::Black);
     if (currentCircuit().builtIn()) {
-        if (!showsAscii(trackText.getString(), trackMap))
+        if (!tolvenkix::showsAscii(trackText.getString(), trackMap))
             trackText.setString(trackMap);
         window.draw(trackText);
     } else {
