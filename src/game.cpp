@@ -27,7 +27,7 @@ Game::Game()
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(tolvenkix::carMaxSpeed, tolvenkix::carAcceleration, tolvenkix::carTurnRate), quadrantLog(),
       lapComplete(false), lapStartMs(0), highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(),
-      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
+      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture())
 {
     setUpWindow();
     tolvenkix::loadFontOrExit(font);
@@ -50,14 +50,11 @@ Game::Game()
     loadCircuits();
     placeCarAtStart();
 
-    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(currentCircuit().route.front(), tolvenkix::raceStartStamp);
 
-    keyboardFocus = window.hasFocus();
-    pauseTitleText.setFont(font);
-    pauseHintText.setFont(font);
-
-    useCircuitFiles();
-    setUpGhost();
+    session.keyboardFocus = window.hasFocus();
+    readouts = tolvenkix::readoutsFor(font, racecar.getDrawable());
+    ghostRun = freshGhostRun();
 }
 
 void Game::placeCarAtStart()
@@ -88,10 +85,10 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
-    if (isRacing() && !paused)
+    if (isRacing() && !pause.paused)
         updateRaceProgress(raceTime());
     handleEvents();
-    if (isRacing() && !paused)
+    if (isRacing() && !pause.paused)
         driveCar(tolvenkix::controlsStep(dt));
 
     window.clear(sf::Color::Black);
@@ -112,7 +109,7 @@ void Game::runFrame(float dt)
         window.draw(clockText);
     displayCircuitName(dt);
     displaySavedTimes();
-    if (paused)
+    if (pause.paused)
         displayPause();
     window.display();
 }

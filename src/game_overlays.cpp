@@ -55,7 +55,7 @@ void Game::displayEndGame()
 {
     if (lapScores.empty())
         return;
-    if (!scoresRecorded)
+    if (!raceEnd.scoresRecorded)
         finishRace();
     drawLines(window, font, tolvenkix::endGameCharacterSize,
               tolvenkix::endGameLines(tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()}),

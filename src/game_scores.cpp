@@ -10,7 +10,7 @@ void Game::finishRace()
 {
     if (lapScores.empty())
         return;
-    scoresRecorded = true;
+    raceEnd.scoresRecorded = true;
     // Held from the reading to the writing, so a game that ends its race in the same folder at the
     // same moment reads what this one wrote.
     const tolvenkix::HighScoreLock lock(highScoreFile);
@@ -25,11 +25,11 @@ void Game::loadHighScores()
 {
     const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(highScoreFile);
     highScores.insert(highScores.end(), reading.table.begin(), reading.table.end());
-    highScoreFileReadToEnd = reading.readToEnd;
+    raceEnd.scoreFileReadToEnd = reading.readToEnd;
 }
 
 void Game::writeHighScores()
 {
     // A failed save is told to the player; the end screen still shows the table.
-    tolvenkix::storeHighScores(highScoreFile, highScores, !highScoreFileReadToEnd, std::cerr);
+    tolvenkix::storeHighScores(highScoreFile, highScores, !raceEnd.scoreFileReadToEnd, std::cerr);
 }
