@@ -4,6 +4,7 @@
 #include "driving.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
+#include "overlays.hpp"
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 #include "track_map.hpp"
@@ -18,23 +19,6 @@ namespace {
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
 
-// Whether a text already shows this string, found without converting it: setString would widen
-// every character of the map through the locale each frame only to find the text unchanged.
-// ASCII widens to itself in every locale; any other byte counts as a difference.
-bool showsAscii(const sf::String& shown, const std::string& text)
-{
-    if (shown.getSize() != text.size())
-        return false;
-    const sf::Uint32* codePoints = shown.getData();
-    sf::Uint32 difference = 0;
-    // No early exit, so that the loop vectorises.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<sf::Uint32>(static_cast<unsigned char>(text[i]));
-        difference |= (byte ^ codePoints[i]) | (byte & 0x80u);
-    }
-    return difference == 0;
-}
-
 } // namespace
 
 Game::Game()
@@ -43,7 +27,7 @@ Game::Game()
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(tolvenkix::carMaxSpeed, tolvenkix::carAcceleration, tolvenkix::carTurnRate), quadrantLog(),
       lapComplete(false), lapStartMs(0), highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(),
-      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture()), scoresRecorded(false), overlayTexts()
+      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture())
 {
     setUpWindow();
     tolvenkix::loadFontOrExit(font);
@@ -66,14 +50,11 @@ Game::Game()
     loadCircuits();
     placeCarAtStart();
 
-    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(currentCircuit().route.front(), tolvenkix::raceStartStamp);
 
-    keyboardFocus = window.hasFocus();
-    pauseTitleText.setFont(font);
-    pauseHintText.setFont(font);
-
-    useCircuitFiles();
-    setUpGhost();
+    session.keyboardFocus = window.hasFocus();
+    readouts = tolvenkix::readoutsFor(font, racecar.getDrawable());
+    ghostRun = freshGhostRun();
 }
 
 void Game::placeCarAtStart()
@@ -104,15 +85,15 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
-    if (isRacing() && !paused)
+    if (isRacing() && !pause.paused)
         updateRaceProgress(raceTime());
     handleEvents();
-    if (isRacing() && !paused)
+    if (isRacing() && !pause.paused)
         driveCar(tolvenkix::controlsStep(dt));
 
     window.clear(sf::Color::Black);
     if (currentCircuit().builtIn()) {
-        if (!showsAscii(trackText.getString(), trackMap))
+        if (!tolvenkix::showsAscii(trackText.getString(), trackMap))
             trackText.setString(trackMap);
         window.draw(trackText);
     } else {
@@ -128,7 +109,7 @@ void Game::runFrame(float dt)
         window.draw(clockText);
     displayCircuitName(dt);
     displaySavedTimes();
-    if (paused)
+    if (pause.paused)
         displayPause();
     window.display();
 }

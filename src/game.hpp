@@ -1,10 +1,14 @@
 #pragma once
 
-#include "circuit.hpp"
-#include "ghost.hpp"
+#include "circuit_choice.hpp"
+#include "ghost_run.hpp"
 #include "overlays.hpp"
+#include "pause.hpp"
+#include "race_end.hpp"
 #include "race_rules.hpp"
 #include "racecar.hpp"
+#include "readouts.hpp"
+#include "session.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Font.hpp>
@@ -49,11 +53,7 @@ public:
     void useCircuit(std::size_t index);
     // The built-in circuit, then the usable files of circuits/ in name order; once, at assembly.
     void loadCircuits();
-    // The score and ghost files of the circuit in use, and the tag its ghost must carry.
-    void useCircuitFiles();
     [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;
-    // The lap route of the circuit in use, which laps and splits follow.
-    [[nodiscard]] const std::vector<std::int32_t>& lapRouteInUse() const;
     // The picture of the circuit in use; a circuit file's only as far as it is in view.
     void drawCircuit();
     // The chosen circuit's name beneath the clock, until its time is up.
@@ -72,8 +72,6 @@ public:
     [[nodiscard]] sf::Time raceTime() const;
     // P and Esc while racing: the clock stands still and the car with it until the next press.
     void togglePause();
-    // Pauses a race that is running; nothing otherwise.
-    void pauseRace();
     // A focus event of the window: the arrows follow the focus, and losing it pauses the race.
     void handleFocusChange(bool gained);
     // "PAUSED" and the key to go on, in the middle of the view.
@@ -94,26 +92,18 @@ public:
     void loadHighScores();
     void writeHighScores();
 
-    // The ghost car's and the readouts' look, the first lap's recording, and the ghost file read.
-    void setUpGhost();
-    // A new lap's recording, starting at the car's place at time 0.
-    void startLapRecording();
-    // Reads the ghost file; one that cannot be used is told on standard error and left as it is.
-    void loadGhost();
-    // The frame's place on the lap's path, at its time into the lap.
-    void recordLapSample(std::uint32_t lapMs);
-    // A mark just logged: its time into the lap, and its split against the ghost.
-    void recordQuadrantMark(std::uint32_t lapMs);
-    // The lap just scored keeps its path; the next lap's path starts where it ended.
-    void finishLapRecording(std::uint32_t lapMs, std::uint32_t points);
+    // A race's run against the ghost its file holds now, from the car's place at the start.
+    [[nodiscard]] tolvenkix::GhostRun freshGhostRun() const;
+    // The ghost file of the circuit in use; one that cannot be used is told on standard error and left as it is.
+    [[nodiscard]] std::optional<tolvenkix::Ghost> loadGhost() const;
+    // Where the car stands at this time into the lap, as the lap's path keeps it.
+    [[nodiscard]] tolvenkix::GhostSample carSample(std::uint32_t lapMs) const;
     // The race's best lap replaces the stored ghost if it has more points; under the score file's lock.
     void saveBestLapAsGhost();
     // Draws the ghost car where the ghost was at this frame's time into the lap; false when none is drawn.
     bool drawGhost();
     // The split near the clock and the penalty reading beside the speed readout.
     void drawSplitAndPenalty();
-    // G: the ghost car hidden or shown until the window closes; the splits stay.
-    void toggleGhost();
 
     std::int32_t windowWidth;
     std::int32_t windowHeight;
@@ -134,45 +124,16 @@ public:
     float penaltyFactor;
     sf::Music music;
     std::string trackMap;
-    // Set once the end-of-race update has saved the high-score table.
-    bool scoresRecorded;
-    // Added after the rest so as to keep their order: the overlays' texts, reused by each frame.
+    // What was added to the record, a part each; every part is a value, and a new race gives each
+    // race part a fresh one. Race parts: the pause, the ghost run, the race's end, the overlays' texts.
+    tolvenkix::RacePause pause;
+    tolvenkix::GhostRun ghostRun;
+    tolvenkix::RaceEnd raceEnd;
     tolvenkix::OverlayTexts overlayTexts;
-    // False when loadHighScores left something unread in the file, which is then kept before it is replaced.
-    bool highScoreFileReadToEnd = true;
-    // Added after the rest: the pause, the keyboard focus and fullscreen.
-    bool paused = false;
-    // The race clock's reading when the running pause began, and the time of the pauses before it.
-    sf::Time pauseBegan;
-    sf::Time pausedTotal;
-    // Set from the window at assembly, then kept by its focus events.
-    bool keyboardFocus = false;
-    bool fullscreen = false;
-    sf::Text pauseTitleText;
-    sf::Text pauseHintText;
-    // Added after the rest: the circuits, the built-in one first, and the index of the one raced.
-    std::vector<tolvenkix::Circuit> circuits;
-    std::size_t circuitInUse = 0;
-    // A circuit file's picture in short pieces of rows, so that a frame draws only those in view.
-    std::vector<sf::Text> circuitPieces;
-    sf::Text circuitNameText;
-    // How long the chosen circuit's name still shows, in seconds.
-    float circuitNameSeconds = 0.0f;
-    // The ghost of the best lap: its file, the circuit it must have been driven on, and what the
-    // file held when the race began.
-    std::string ghostFile = tolvenkix::ghostFileName;
-    std::string circuitTag;
-    std::optional<tolvenkix::Ghost> ghost;
-    bool ghostShown = true;
-    sf::Text ghostCar;
-    // The lap in progress as it is driven, and the race's scored laps with their paths.
-    tolvenkix::Ghost lapRecording;
-    std::vector<tolvenkix::Ghost> recordedLaps;
-    // This frame's race time and time into the lap, as updateRaceProgress was given them.
-    std::uint32_t raceTimeMs = 0;
-    std::uint32_t lapTimeMs = 0;
-    sf::Text splitText;
-    bool splitShown = false;
-    std::uint32_t splitShownAtMs = 0;
-    sf::Text penaltyText;
+    // Kept from race to race: the circuits and the look of the one in use, the added texts, and
+    // what lasts until the window closes.
+    tolvenkix::Circuits circuits;
+    tolvenkix::CircuitLook circuitLook;
+    tolvenkix::Readouts readouts;
+    tolvenkix::Session session;
 };

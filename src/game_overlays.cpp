@@ -28,16 +28,34 @@ void drawLines(sf::RenderWindow& window, const sf::Font& font, unsigned characte
 
 void Game::displaySavedTimes()
 {
-    drawLines(window, font, tolvenkix::savedTimesCharacterSize,
-              tolvenkix::savedTimesLines(lapScores, quadrantLog, {racecar.getX(), racecar.getY()}),
-              overlayTexts.savedTimes);
+    // Only the lines in view, each written into the one kept string: a lap that has left the route
+    // logs marks for as long as the race goes on, and a frame must not cost more for it.
+    const sf::Vector2f car(racecar.getX(), racecar.getY());
+    const sf::View& shown = window.getView();
+    const float top = shown.getCenter().y - shown.getSize().y / 2.0f;
+    const tolvenkix::LineRange range =
+        tolvenkix::savedTimesInView(lapScores, quadrantLog, car, top, top + shown.getSize().y);
+    std::vector<sf::Text>& texts = overlayTexts.savedTimes;
+    texts.resize(range.end - range.first);
+    overlayTexts.savedTimesFirst = range.first;
+    for (std::size_t i = range.first; i < range.end; ++i) {
+        tolvenkix::writeSavedTimesLine(lapScores, quadrantLog, i, overlayTexts.lineText);
+        sf::Text& text = texts[i - range.first];
+        if (!tolvenkix::showsAscii(text.getString(), overlayTexts.lineText))
+            text.setString(overlayTexts.lineText);
+        text.setFont(font);
+        text.setCharacterSize(tolvenkix::savedTimesCharacterSize);
+        text.setFillColor(sf::Color::White);
+        text.setPosition(tolvenkix::savedTimesLinePosition(i, car));
+        window.draw(text);
+    }
 }
 
 void Game::displayEndGame()
 {
     if (lapScores.empty())
         return;
-    if (!scoresRecorded)
+    if (!raceEnd.scoresRecorded)
         finishRace();
     drawLines(window, font, tolvenkix::endGameCharacterSize,
               tolvenkix::endGameLines(tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()}),

@@ -24,34 +24,21 @@ void centreText(sf::Text& text, sf::Vector2f at)
 
 sf::Time Game::raceTime() const
 {
-    return tolvenkix::raceTimeWithoutPauses(raceClock.getElapsedTime(), pausedTotal, paused, pauseBegan);
+    return pause.raceTime(raceClock.getElapsedTime());
 }
 
 void Game::togglePause()
 {
-    if (!isRacing())
-        return;
-    if (paused) {
-        pausedTotal += raceClock.getElapsedTime() - pauseBegan;
-        paused = false;
-    } else {
-        pauseBegan = raceClock.getElapsedTime();
-        paused = true;
-    }
-}
-
-void Game::pauseRace()
-{
-    if (!paused)
-        togglePause();
+    if (isRacing())
+        pause.toggle(raceClock.getElapsedTime());
 }
 
 void Game::handleFocusChange(bool gained)
 {
     const tolvenkix::FocusOutcome outcome = tolvenkix::focusAfterEvent(gained, window.hasFocus());
-    keyboardFocus = outcome.hasFocus;
-    if (outcome.pausesRace)
-        pauseRace();
+    session.keyboardFocus = outcome.hasFocus;
+    if (outcome.pausesRace && !pause.paused)
+        togglePause();
 }
 
 void Game::displayPause()
@@ -66,15 +53,8 @@ void Game::displayPause()
     panel.setOutlineThickness(pausePanelOutline);
     window.draw(panel);
 
-    pauseTitleText.setString(tolvenkix::pauseTitle);
-    pauseTitleText.setCharacterSize(tolvenkix::pauseTitleCharacterSize);
-    pauseTitleText.setFillColor(sf::Color::White);
-    centreText(pauseTitleText, middle + sf::Vector2f(0.0f, tolvenkix::pauseTitleOffsetY));
-    window.draw(pauseTitleText);
-
-    pauseHintText.setString(tolvenkix::pauseHint);
-    pauseHintText.setCharacterSize(tolvenkix::pauseHintCharacterSize);
-    pauseHintText.setFillColor(sf::Color::White);
-    centreText(pauseHintText, middle + sf::Vector2f(0.0f, tolvenkix::pauseHintOffsetY));
-    window.draw(pauseHintText);
+    centreText(readouts.pauseTitle, middle + sf::Vector2f(0.0f, tolvenkix::pauseTitleOffsetY));
+    window.draw(readouts.pauseTitle);
+    centreText(readouts.pauseHint, middle + sf::Vector2f(0.0f, tolvenkix::pauseHintOffsetY));
+    window.draw(readouts.pauseHint);
 }

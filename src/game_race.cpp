@@ -1,23 +1,27 @@
 #include "game.hpp"
 
 #include "race_rules.hpp"
+#include "splits.hpp"
 
 void Game::updateRaceProgress(sf::Time raceTime)
 {
     const std::string stamp = tolvenkix::timeStamp(raceTime);
     clockText.setString(stamp);
-    raceTimeMs = static_cast<std::uint32_t>(raceTime.asMilliseconds());
-    const std::uint32_t lapMs = raceTimeMs - lapStartMs;
-    recordLapSample(lapMs);
+    ghostRun.raceTimeMs = static_cast<std::uint32_t>(raceTime.asMilliseconds());
+    const std::uint32_t lapMs = ghostRun.raceTimeMs - lapStartMs;
+    ghostRun.recordSample(carSample(lapMs));
     // The car stands where the previous frame's controls left it.
     const std::int32_t quadrant = determineQuadrant(racecar.getX(), racecar.getY());
     if (quadrant != quadrantLog.back().first) {
         quadrantLog.emplace_back(quadrant, stamp);
-        recordQuadrantMark(lapMs);
+        if (const std::optional<std::int64_t> split = ghostRun.recordMark(currentCircuit().route, quadrantLog, lapMs)) {
+            readouts.split.setString(tolvenkix::splitText(*split));
+            readouts.split.setFillColor(tolvenkix::splitColor(*split));
+        }
     }
     determineLap(raceTime.asMilliseconds(), stamp);
     // 0 in the frame that scored a lap: the ghost starts its lap again with the car's.
-    lapTimeMs = raceTimeMs - lapStartMs;
+    ghostRun.lapTimeMs = ghostRun.raceTimeMs - lapStartMs;
 }
 
 std::int32_t Game::determineQuadrant(float x, float y) const
@@ -28,15 +32,17 @@ std::int32_t Game::determineQuadrant(float x, float y) const
 
 void Game::determineLap(std::int32_t raceMs, std::string stamp)
 {
-    lapComplete = tolvenkix::followsLapRoute(quadrantLog, lapRouteInUse());
+    const tolvenkix::Circuit& circuit = currentCircuit();
+    lapComplete = tolvenkix::followsLapRoute(quadrantLog, circuit.route);
     if (!lapComplete)
         return;
     // Unsigned arithmetic keeps the difference defined whatever the two times are.
     const std::uint32_t lapMs = static_cast<std::uint32_t>(raceMs) - lapStartMs;
     lapScores.push_back(tolvenkix::lapPoints(lapMs, penaltyFactor));
     quadrantLog.clear();
-    quadrantLog.emplace_back(lapRouteInUse().front(), std::move(stamp));
-    finishLapRecording(lapMs, lapScores.back());
+    quadrantLog.emplace_back(circuit.route.front(), std::move(stamp));
+    // The lap just scored keeps its path; the next lap's path starts where it ended.
+    ghostRun.finishLap(circuit.tag, lapMs, lapScores.back(), quadrantLog.front().first, carSample(0));
     lapStartMs = static_cast<std::uint32_t>(raceMs);
     penaltyFactor = 1.0f;
 }

@@ -10,10 +10,10 @@ void Game::finishRace()
 {
     if (lapScores.empty())
         return;
-    scoresRecorded = true;
+    raceEnd.scoresRecorded = true;
     // Held from the reading to the writing, so a game that ends its race in the same folder at the
     // same moment reads what this one wrote; over the ghost's folder too, which it saves below.
-    const tolvenkix::HighScoreLock lock({highScoreFile, ghostFile});
+    const tolvenkix::HighScoreLock lock({highScoreFile, currentCircuit().ghostFile});
     loadHighScores();
     std::sort(lapScores.begin(), lapScores.end());
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
@@ -25,11 +25,11 @@ void Game::loadHighScores()
 {
     const tolvenkix::HighScoreReading reading = tolvenkix::readHighScoreFile(highScoreFile);
     highScores.insert(highScores.end(), reading.table.begin(), reading.table.end());
-    highScoreFileReadToEnd = reading.readToEnd;
+    raceEnd.scoreFileReadToEnd = reading.readToEnd;
 }
 
 void Game::writeHighScores()
 {
     // A failed save is told to the player; the end screen still shows the table.
-    tolvenkix::storeHighScores(highScoreFile, highScores, !highScoreFileReadToEnd, std::cerr);
+    tolvenkix::storeHighScores(highScoreFile, highScores, !raceEnd.scoreFileReadToEnd, std::cerr);
 }

@@ -30,50 +30,41 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
     else if (key == circuitKey)
         switchCircuit();
     else if (key == ghostKey)
-        toggleGhost();
+        session.ghostShown = !session.ghostShown;
 }
 
 void Game::startNewRace()
 {
     // A race whose last lap was scored in this frame has not been drawn yet, nor recorded.
-    if (!isRacing() && !scoresRecorded)
+    if (raceEnd.isDue(isRacing()))
         finishRace();
 
     racecar.reset(currentCircuit().pose.heading);
     placeCarAtStart();
     raceClock.restart();
     quadrantLog.clear();
-    quadrantLog.emplace_back(lapRouteInUse().front(), tolvenkix::raceStartStamp);
+    quadrantLog.emplace_back(currentCircuit().route.front(), tolvenkix::raceStartStamp);
     lapComplete = false;
     lapStartMs = 0;
     lapScores.clear();
     penaltyFactor = 1.0f;
     // The next race's update reads the file afresh: another game may have written it meanwhile.
     highScores.clear();
-    highScoreFileReadToEnd = true;
-    scoresRecorded = false;
-    paused = false;
-    pauseBegan = sf::Time::Zero;
-    pausedTotal = sf::Time::Zero;
 
     trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
     speedText = sf::Text();
     speedText.setFont(font);
     // The frame that started the race has stamped the old race's time already.
     clockText.setString(tolvenkix::raceStartStamp);
-    overlayTexts = tolvenkix::OverlayTexts();
     // Only the centre: the view keeps its size and its place in the window.
     view.setCenter(racecar.getX(), racecar.getY());
     window.setView(view);
 
-    recordedLaps.clear();
-    startLapRecording();
-    raceTimeMs = 0;
-    lapTimeMs = 0;
-    splitShown = false;
-    penaltyText.setString("");
-    // Read afresh: the race just over may have left a new ghost, or another game may have.
-    loadGhost();
+    pause = tolvenkix::RacePause();
+    raceEnd = tolvenkix::RaceEnd();
+    overlayTexts = tolvenkix::OverlayTexts();
+    // Reads the ghost afresh: the race just over may have left a new one, or another game may have.
+    ghostRun = freshGhostRun();
 }
 
 void Game::toggleMusic()

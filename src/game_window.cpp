@@ -24,8 +24,8 @@ void Game::toggleFullscreen()
 {
     // A window cannot change its style in place: it is made anew, and whatever was set on the old one
     // is set again. The player pressed the key in the window, so the focus stays with the game.
-    fullscreen = !fullscreen;
-    if (fullscreen)
+    session.fullscreen = !session.fullscreen;
+    if (session.fullscreen)
         window.create(sf::VideoMode::getDesktopMode(), tolvenkix::windowTitle, sf::Style::Fullscreen,
                       tolvenkix::windowContext());
     else

@@ -2,6 +2,9 @@
 
 #include "screen_layout.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <utility>
 
 namespace tolvenkix {
@@ -11,11 +14,41 @@ constexpr float endGameOffsetX = 0.0f;
 constexpr float overlayOffsetY = -300.0f;
 constexpr int firstLineOffset = 10;
 constexpr int lineSpacing = 30;
+// Beyond any glyph's reach from its line's place, above or below, at the list's size.
+constexpr double glyphReach = 2.0 * savedTimesCharacterSize;
+
+// The anchor of a stack of lines; LineStack and the single lines share it.
+sf::Vector2f stackAnchor(sf::Vector2f car, float offsetX)
+{
+    return {car.x + offsetX, car.y + overlayOffsetY};
+}
+
+float lineOffset(std::size_t index)
+{
+    return static_cast<float>(firstLineOffset + static_cast<std::int64_t>(index) * lineSpacing);
+}
+
+// The index of a line at this many line steps down the list, within [0, count].
+std::size_t clampedLineIndex(double steps, std::size_t count)
+{
+    if (!(steps > 0.0))
+        return 0;
+    if (!(steps < static_cast<double>(count)))
+        return count;
+    return static_cast<std::size_t>(steps);
+}
+
+void appendNumber(std::string& text, std::int64_t number)
+{
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    text.append(digits, written.ptr);
+}
 
 // Lines stack downward from the same anchor, one running offset per overlay.
 class LineStack {
 public:
-    LineStack(sf::Vector2f car, float offsetX) : anchor(car.x + offsetX, car.y + overlayOffsetY) {}
+    LineStack(sf::Vector2f car, float offsetX) : anchor(stackAnchor(car, offsetX)) {}
 
     void add(std::string text)
     {
@@ -36,11 +69,60 @@ std::vector<OverlayLine> savedTimesLines(const std::vector<std::uint32_t>& lapSc
                                          const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car)
 {
     LineStack stack(car, leftColumnOffsetX);
-    for (const std::uint32_t points : lapScores)
-        stack.add("Lap points: " + std::to_string(points));
-    for (const auto& [quadrant, stamp] : quadrantLog)
-        stack.add("Quadrant " + std::to_string(quadrant) + ": " + stamp);
+    std::string text;
+    for (std::size_t i = 0; i < lapScores.size() + quadrantLog.size(); ++i) {
+        writeSavedTimesLine(lapScores, quadrantLog, i, text);
+        stack.add(text);
+    }
     return std::move(stack.lines);
+}
+
+LineRange savedTimesInView(const std::vector<std::uint32_t>& lapScores, const std::vector<QuadrantMark>& quadrantLog,
+                           sf::Vector2f car, float top, float bottom)
+{
+    const std::size_t count = lapScores.size() + quadrantLog.size();
+    const double firstY = static_cast<double>(stackAnchor(car, leftColumnOffsetX).y) + firstLineOffset;
+    const double above = (static_cast<double>(top) - glyphReach - firstY) / lineSpacing;
+    const double below = (static_cast<double>(bottom) + glyphReach - firstY) / lineSpacing;
+    const std::size_t first = clampedLineIndex(std::floor(above), count);
+    const std::size_t end = clampedLineIndex(std::floor(below) + 1.0, count);
+    return {first, std::max(first, end)};
+}
+
+void writeSavedTimesLine(const std::vector<std::uint32_t>& lapScores, const std::vector<QuadrantMark>& quadrantLog,
+                         std::size_t index, std::string& text)
+{
+    text.clear();
+    if (index < lapScores.size()) {
+        text += "Lap points: ";
+        appendNumber(text, lapScores[index]);
+        return;
+    }
+    const auto& [quadrant, stamp] = quadrantLog[index - lapScores.size()];
+    text += "Quadrant ";
+    appendNumber(text, quadrant);
+    text += ": ";
+    text += stamp;
+}
+
+sf::Vector2f savedTimesLinePosition(std::size_t index, sf::Vector2f car)
+{
+    const sf::Vector2f anchor = stackAnchor(car, leftColumnOffsetX);
+    return {anchor.x, anchor.y + lineOffset(index)};
+}
+
+bool showsAscii(const sf::String& shown, const std::string& text)
+{
+    if (shown.getSize() != text.size())
+        return false;
+    const sf::Uint32* codePoints = shown.getData();
+    sf::Uint32 difference = 0;
+    // No early exit, so that the loop vectorises.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<sf::Uint32>(static_cast<unsigned char>(text[i]));
+        difference |= (byte ^ codePoints[i]) | (byte & 0x80u);
+    }
+    return difference == 0;
 }
 
 std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,

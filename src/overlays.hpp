@@ -18,9 +18,13 @@ struct OverlayLine {
 };
 
 // The texts the overlays are drawn with, kept from frame to frame: a line whose text is unchanged
-// keeps its layout, where a new sf::Text would lay out its glyphs again every frame.
+// keeps its layout, where a new sf::Text would lay out its glyphs again every frame. The saved-times
+// texts draw the lines in view only, the first of them the line `savedTimesFirst`; each line's text
+// is written into `lineText`, which keeps its room from frame to frame.
 struct OverlayTexts {
     std::vector<sf::Text> savedTimes;
+    std::size_t savedTimesFirst = 0;
+    std::string lineText;
     std::vector<sf::Text> endGame;
     std::vector<sf::Text> endGameHint;
 };
@@ -33,6 +37,29 @@ inline constexpr unsigned endGameHintCharacterSize = 18;
 // The list at the left: lap points so far, then the quadrant marks of the lap in progress.
 [[nodiscard]] std::vector<OverlayLine> savedTimesLines(const std::vector<std::uint32_t>& lapScores,
                                                        const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car);
+
+// The lines [first, end) of a list.
+struct LineRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+
+// The lines of the saved-times list that can show between the heights top and bottom of the world;
+// the rest draw no pixel there. The log of a lap that has left the route grows for as long as the
+// race goes on, and the frame draws only these.
+[[nodiscard]] LineRange savedTimesInView(const std::vector<std::uint32_t>& lapScores,
+                                         const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car, float top,
+                                         float bottom);
+
+// Line `index` of the saved-times list, as savedTimesLines has it, written over `text`.
+void writeSavedTimesLine(const std::vector<std::uint32_t>& lapScores, const std::vector<QuadrantMark>& quadrantLog,
+                         std::size_t index, std::string& text);
+[[nodiscard]] sf::Vector2f savedTimesLinePosition(std::size_t index, sf::Vector2f car);
+
+// Whether a text already shows this string, found without converting it: setString would widen
+// every character through the locale only to find the text unchanged. ASCII widens to itself in
+// every locale; any other byte counts as a difference.
+[[nodiscard]] bool showsAscii(const sf::String& shown, const std::string& text);
 
 // The end screen: the race's best lap, then the high-score table.
 [[nodiscard]] std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,

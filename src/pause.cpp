@@ -15,4 +15,18 @@ sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool
     return until - pausedTotal;
 }
 
+void RacePause::toggle(sf::Time clockReading)
+{
+    if (paused)
+        pausedTotal += clockReading - pauseBegan;
+    else
+        pauseBegan = clockReading;
+    paused = !paused;
+}
+
+sf::Time RacePause::raceTime(sf::Time clockReading) const
+{
+    return raceTimeWithoutPauses(clockReading, pausedTotal, paused, pauseBegan);
+}
+
 } // namespace tolvenkix

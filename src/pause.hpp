@@ -30,4 +30,18 @@ struct FocusOutcome {
 [[nodiscard]] sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool paused,
                                              sf::Time pauseBegan);
 
+// What holds a race still: the pause of P, Esc and a lost focus, and the time it has taken from
+// the race clock. A new race starts with a fresh one. A screen over the race that holds it as the
+// pause does keeps its state here too, so that the clock and the car stand by the one rule.
+struct RacePause {
+    bool paused = false;
+    // The race clock's reading when the running pause began, and the time of the pauses before it.
+    sf::Time pauseBegan;
+    sf::Time pausedTotal;
+
+    // Pauses a running race, or lets a paused one go on, at this reading of the race clock.
+    void toggle(sf::Time clockReading);
+    [[nodiscard]] sf::Time raceTime(sf::Time clockReading) const;
+};
+
 } // namespace tolvenkix

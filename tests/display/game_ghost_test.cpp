@@ -77,7 +77,7 @@ protected:
 
 TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
 {
-    ASSERT_TRUE(game->ghost) << "the ghost file was not read at start";
+    ASSERT_TRUE(game->ghostRun.stored) << "the ghost file was not read at start";
     struct Case {
         std::int32_t raceMs;
         sf::Vector2f position;
@@ -93,15 +93,15 @@ TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
         SCOPED_TRACE(testCase.raceMs);
         raceFrameAt(testCase.raceMs, {1000.0f, 80.0f});
         ASSERT_TRUE(game->drawGhost());
-        EXPECT_FLOAT_EQ(game->ghostCar.getPosition().x, testCase.position.x);
-        EXPECT_FLOAT_EQ(game->ghostCar.getPosition().y, testCase.position.y);
-        EXPECT_FLOAT_EQ(game->ghostCar.getRotation(), testCase.rotation);
-        EXPECT_EQ(game->ghostCar.getString(), game->racecar.getDrawable().getString());
-        EXPECT_LT(game->ghostCar.getFillColor().a, 255);
+        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getPosition().x, testCase.position.x);
+        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getPosition().y, testCase.position.y);
+        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getRotation(), testCase.rotation);
+        EXPECT_EQ(game->readouts.ghostCar.getString(), game->racecar.getDrawable().getString());
+        EXPECT_LT(game->readouts.ghostCar.getFillColor().a, 255);
     }
 
     press(XK_g);
-    EXPECT_FALSE(game->ghostShown);
+    EXPECT_FALSE(game->session.ghostShown);
     raceFrameAt(2000, {1000.0f, 80.0f});
     EXPECT_FALSE(game->drawGhost()) << "drawn after G";
     press(XK_g);
@@ -116,37 +116,37 @@ TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
 TEST_F(GameGhost, EachMarkOnTheRouteShowsTheSignedSplitUntilTheLapStrays)
 {
     raceFrameAt(4588, {1000.0f, 600.0f});
-    ASSERT_TRUE(game->splitShown);
-    EXPECT_EQ(game->splitText.getString(), "-0.412");
-    EXPECT_EQ(game->splitText.getFillColor(), tolvenkix::splitAheadColor);
+    ASSERT_TRUE(game->ghostRun.split.has_value());
+    EXPECT_EQ(game->readouts.split.getString(), "-0.412");
+    EXPECT_EQ(game->readouts.split.getFillColor(), tolvenkix::splitAheadColor);
 
     raceFrameAt(10030, {1000.0f, 80.0f});
-    EXPECT_EQ(game->splitText.getString(), "+1.030");
-    EXPECT_EQ(game->splitText.getFillColor(), tolvenkix::splitBehindColor);
-    EXPECT_EQ(game->splitShownAtMs, 10030u);
+    EXPECT_EQ(game->readouts.split.getString(), "+1.030");
+    EXPECT_EQ(game->readouts.split.getFillColor(), tolvenkix::splitBehindColor);
+    EXPECT_EQ(game->ghostRun.splitShownAtMs, 10030u);
 
     // Quadrant 3 where the route goes to 2: no split, now or later in the lap.
     raceFrameAt(12000, {1300.0f, 600.0f});
     raceFrameAt(13000, {1000.0f, 600.0f});
-    EXPECT_EQ(game->splitText.getString(), "+1.030");
-    EXPECT_EQ(game->splitShownAtMs, 10030u);
+    EXPECT_EQ(game->readouts.split.getString(), "+1.030");
+    EXPECT_EQ(game->ghostRun.splitShownAtMs, 10030u);
 
     // G hides the ghost only.
     press(XK_g);
-    EXPECT_TRUE(game->splitShown);
+    EXPECT_TRUE(game->ghostRun.split.has_value());
 }
 
 TEST_F(GameGhost, ThePenaltyReadingAppearsBesideTheSpeedOnceTheFactorRises)
 {
     game->runFrame(frame);
-    EXPECT_TRUE(game->penaltyText.getString().isEmpty());
+    EXPECT_TRUE(game->readouts.penalty.getString().isEmpty());
 
     game->penaltyFactor = tolvenkix::raisedPenalty(tolvenkix::raisedPenalty(1.0f));
     game->runFrame(frame);
-    EXPECT_EQ(game->penaltyText.getString(), "x1.02");
+    EXPECT_EQ(game->readouts.penalty.getString(), "x1.02");
     const sf::FloatRect speed = game->speedText.getGlobalBounds();
-    EXPECT_GT(game->penaltyText.getPosition().x, speed.left + speed.width);
-    EXPECT_EQ(game->penaltyText.getPosition().y, game->speedText.getPosition().y);
+    EXPECT_GT(game->readouts.penalty.getPosition().x, speed.left + speed.width);
+    EXPECT_EQ(game->readouts.penalty.getPosition().y, game->speedText.getPosition().y);
 }
 
 // Without a ghost file the game draws what it always drew, a wall's cost included.
@@ -155,10 +155,10 @@ TEST(GameWithoutGhost, ShowsNoPenaltyReading)
     TestFolder folder;
     Game game;
     game.prepareRun();
-    ASSERT_FALSE(game.ghost);
+    ASSERT_FALSE(game.ghostRun.stored);
     game.penaltyFactor = tolvenkix::raisedPenalty(1.0f);
     game.runFrame(frame);
-    EXPECT_TRUE(game.penaltyText.getString().isEmpty());
+    EXPECT_TRUE(game.readouts.penalty.getString().isEmpty());
 }
 
 TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
@@ -180,7 +180,7 @@ TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
 
     game->startNewRace();
     raceWithLastLap(25000);
-    const tolvenkix::GhostReading saved = tolvenkix::readGhostFile(file.string(), game->circuitTag);
+    const tolvenkix::GhostReading saved = tolvenkix::readGhostFile(file.string(), game->currentCircuit().tag);
     ASSERT_TRUE(saved.ghost) << saved.problem;
     EXPECT_EQ(saved.ghost->points, tolvenkix::lapPoints(25000, 1.0f));
     EXPECT_EQ(saved.ghost->lapMs, 25000u);
@@ -189,8 +189,8 @@ TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
     EXPECT_EQ(saved.ghost->path.back().lapMs, 25000u);
     // The new race reads the new ghost.
     game->startNewRace();
-    ASSERT_TRUE(game->ghost);
-    EXPECT_EQ(game->ghost->lapMs, 25000u);
+    ASSERT_TRUE(game->ghostRun.stored);
+    EXPECT_EQ(game->ghostRun.stored->lapMs, 25000u);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     placeRollingCar();
     game.runFrame(frame);
     game.handleKeyPress(sf::Keyboard::P);
-    ASSERT_TRUE(game.paused);
+    ASSERT_TRUE(game.pause.paused);
     const sf::Time atPause = game.raceTime();
     const sf::Vector2f position = carPosition();
     const float speed = game.racecar.getSpeed();
@@ -97,7 +97,7 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     EXPECT_EQ(game.clockText.getString().toAnsiString(), clock);
 
     game.handleKeyPress(sf::Keyboard::Escape);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
     EXPECT_GE(game.raceClock.getElapsedTime() - game.raceTime(), sf::milliseconds(150));
     game.runFrame(frame);
     keys.releaseAllArrowKeys();
@@ -107,26 +107,26 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     game.togglePause();
     sf::sleep(sf::milliseconds(50));
     game.handleKeyPress(sf::Keyboard::R);
-    EXPECT_FALSE(game.paused);
-    EXPECT_EQ(game.pausedTotal, sf::Time::Zero);
+    EXPECT_FALSE(game.pause.paused);
+    EXPECT_EQ(game.pause.pausedTotal, sf::Time::Zero);
     EXPECT_LT(game.raceTime(), sf::milliseconds(50));
 
     // The end screen has nothing to pause.
     game.lapScores = {1, 2, 3};
     game.handleKeyPress(sf::Keyboard::P);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
 }
 
 TEST_F(PauseAndFocus, ArrowsDriveOnlyWithTheFocusAndLosingItPauses)
 {
     // A lost-focus event while the window still has the focus is the handing around of a window being made.
     game.handleFocusChange(false);
-    EXPECT_TRUE(game.keyboardFocus);
-    EXPECT_FALSE(game.paused);
+    EXPECT_TRUE(game.session.keyboardFocus);
+    EXPECT_FALSE(game.pause.paused);
 
     keys.openOtherWindow();
-    ASSERT_TRUE(handleEventsUntil([&] { return game.paused; })) << "focus elsewhere did not pause the race";
-    EXPECT_FALSE(game.keyboardFocus);
+    ASSERT_TRUE(handleEventsUntil([&] { return game.pause.paused; })) << "focus elsewhere did not pause the race";
+    EXPECT_FALSE(game.session.keyboardFocus);
 
     // Going on without the focus: the keys held in the other window do not drive.
     game.togglePause();
@@ -141,7 +141,7 @@ TEST_F(PauseAndFocus, ArrowsDriveOnlyWithTheFocusAndLosingItPauses)
     game.runFrame(frame);
     keys.releaseAllArrowKeys();
     EXPECT_GT(game.racecar.getSpeed(), 0.0f);
-    EXPECT_FALSE(game.paused);
+    EXPECT_FALSE(game.pause.paused);
 }
 
 } // namespace

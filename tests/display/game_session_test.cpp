@@ -2,6 +2,8 @@
 
 #include "game.hpp"
 
+#include "ghost.hpp"
+#include "ghost_run.hpp"
 #include "high_scores.hpp"
 #include "race_rules.hpp"
 
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,7 +49,7 @@ protected:
     {
         game.lapScores = std::move(laps);
         game.runFrame(frame);
-        ASSERT_TRUE(game.scoresRecorded);
+        ASSERT_TRUE(game.raceEnd.scoresRecorded);
     }
 
     void expectFreshRace(const char* when)
@@ -58,8 +61,35 @@ protected:
         EXPECT_EQ(game.lapStartMs, 0u);
         EXPECT_EQ(game.penaltyFactor, 1.0f);
         EXPECT_TRUE(game.highScores.empty());
-        EXPECT_FALSE(game.scoresRecorded);
         EXPECT_TRUE(game.isRacing());
+
+        // Each race part a fresh value.
+        const tolvenkix::RacePause pause;
+        EXPECT_EQ(game.pause.paused, pause.paused);
+        EXPECT_EQ(game.pause.pauseBegan, pause.pauseBegan);
+        EXPECT_EQ(game.pause.pausedTotal, pause.pausedTotal);
+        const tolvenkix::RaceEnd raceEnd;
+        EXPECT_EQ(game.raceEnd.scoresRecorded, raceEnd.scoresRecorded);
+        EXPECT_EQ(game.raceEnd.scoreFileReadToEnd, raceEnd.scoreFileReadToEnd);
+        // The ghost run: against the ghost file as it is now, one mark and one sample at the car's start.
+        const tolvenkix::Circuit& circuit = game.currentCircuit();
+        const tolvenkix::GhostRun ghostRun =
+            tolvenkix::startGhostRun(tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag).ghost, 1,
+                                     {0, game.racecar.getX(), game.racecar.getY(), game.racecar.getGlyphRotation()});
+        ASSERT_EQ(game.ghostRun.stored.has_value(), ghostRun.stored.has_value());
+        if (ghostRun.stored) {
+            EXPECT_EQ(tolvenkix::ghostText(*game.ghostRun.stored), tolvenkix::ghostText(*ghostRun.stored));
+        }
+        EXPECT_EQ(tolvenkix::ghostText(game.ghostRun.lap), tolvenkix::ghostText(ghostRun.lap));
+        EXPECT_EQ(game.ghostRun.recordedLaps.size(), ghostRun.recordedLaps.size());
+        EXPECT_EQ(game.ghostRun.raceTimeMs, ghostRun.raceTimeMs);
+        EXPECT_EQ(game.ghostRun.lapTimeMs, ghostRun.lapTimeMs);
+        EXPECT_EQ(game.ghostRun.split, ghostRun.split);
+        EXPECT_EQ(game.ghostRun.splitShownAtMs, ghostRun.splitShownAtMs);
+        const tolvenkix::OverlayTexts overlayTexts;
+        EXPECT_EQ(game.overlayTexts.endGame.size(), overlayTexts.endGame.size());
+        EXPECT_EQ(game.overlayTexts.endGameHint.size(), overlayTexts.endGameHint.size());
+        EXPECT_EQ(game.overlayTexts.savedTimesFirst, overlayTexts.savedTimesFirst);
     }
 
     TestFolder folder;
@@ -84,6 +114,20 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
     ASSERT_NO_FATAL_FAILURE(finishRace({61000, 70000, 65000}));
     const std::string recorded = readFile(scores);
     ASSERT_EQ(recorded, "70000\n");
+    // Every part a race changes, as a long race may leave it; and the player's own choices.
+    game.pause = {true, sf::seconds(40), sf::seconds(12)};
+    game.raceEnd.scoreFileReadToEnd = false;
+    game.ghostRun.stored = tolvenkix::Ghost();
+    game.ghostRun.lap.marks.resize(5);
+    game.ghostRun.lap.path.resize(900);
+    game.ghostRun.raceTimeMs = 95000;
+    game.ghostRun.lapTimeMs = 14000;
+    game.ghostRun.split = 412;
+    game.ghostRun.splitShownAtMs = 94000;
+    game.overlayTexts.savedTimesFirst = 3;
+    game.ghostRun.recordedLaps.resize(3);
+    ASSERT_FALSE(game.overlayTexts.endGame.empty());
+    game.session.ghostShown = false;
 
     // Neither the font nor the music can be loaded again.
     std::filesystem::remove(folder.path() / "cascaydia.otf");
@@ -93,6 +137,7 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
 
     expectFreshRace("after R");
     EXPECT_EQ(readFile(scores), recorded) << "the new race touched the file";
+    EXPECT_FALSE(game.session.ghostShown) << "G lasts until the window closes";
     EXPECT_LT(game.raceClock.getElapsedTime(), sf::seconds(1));
     EXPECT_EQ(game.trackText.getOutlineThickness(), 0.0f);
     EXPECT_TRUE(game.overlayTexts.endGame.empty());

@@ -189,7 +189,7 @@ TEST_F(GameTest, OverlayTextsFollowTheirLinesFromFrameToFrame)
     // The end screen, with the table as already saved.
     game.lapScores = {500, 70000, 60000};
     game.highScores = {80000, 70000, 60000};
-    game.scoresRecorded = true;
+    game.raceEnd.scoresRecorded = true;
     game.runFrame(0.03f);
     const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
     expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font,

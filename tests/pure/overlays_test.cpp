@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -50,6 +52,50 @@ TEST(SavedTimes, LongLogIsNeitherCutNorWrapped)
     ASSERT_EQ(lines.size(), 42u);
     EXPECT_EQ(lines.back().text, "Quadrant 2: 00:00:00");
     EXPECT_FLOAT_EQ(lines.back().position.y, car.y - 290.0f + 30.0f * 41.0f);
+}
+
+TEST(SavedTimes, InViewAreTheLinesThatReachBetweenTheViewsTopAndBottom)
+{
+    Log log;
+    for (int i = 0; i < 699; ++i)
+        log.emplace_back(1 + i % 2, "00:00:00");
+    const std::vector<std::uint32_t> laps = {1, 2};
+    // The lines stand at car.y - 290 + 30 k; a glyph reaches 36 above or below its line's place.
+    struct Case {
+        const char* view;
+        std::size_t lapCount;
+        std::size_t markCount;
+        float top;
+        float bottom;
+        LineRange expected;
+    };
+    const Case cases[] = {
+        {"on the car", 2, 699, car.y - 400.0f, car.y + 400.0f, {0, 25}},
+        {"on the car, a short list", 1, 2, car.y - 400.0f, car.y + 400.0f, {0, 3}},
+        {"nothing logged", 0, 0, car.y - 400.0f, car.y + 400.0f, {0, 0}},
+        {"down the list", 2, 699, 1000.0f, 1800.0f, {39, 69}},
+        {"past its end", 2, 699, 30000.0f, 30800.0f, {701, 701}},
+        {"above it", 2, 699, -1200.0f, -400.0f, {0, 0}},
+        {"not a number", 2, 699, std::nanf(""), std::nanf(""), {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view);
+        const std::vector<std::uint32_t> lapScores(laps.begin(),
+                                                   laps.begin() + static_cast<std::ptrdiff_t>(c.lapCount));
+        const Log marks(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(c.markCount));
+        const LineRange range = savedTimesInView(lapScores, marks, car, c.top, c.bottom);
+        EXPECT_EQ(range.first, c.expected.first);
+        EXPECT_EQ(range.end, c.expected.end);
+
+        // Each line as the whole list has it.
+        const std::vector<OverlayLine> lines = savedTimesLines(lapScores, marks, car);
+        std::string text = "left over from another line";
+        for (std::size_t k = range.first; k < range.end; ++k) {
+            writeSavedTimesLine(lapScores, marks, k, text);
+            EXPECT_EQ(text, lines[k].text);
+            EXPECT_EQ(savedTimesLinePosition(k, car), lines[k].position);
+        }
+    }
 }
 
 TEST(EndScreen, BestLapThenTheNumberedTable)

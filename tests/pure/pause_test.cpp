@@ -40,6 +40,37 @@ TEST(PausedTime, IsLeftOutOfTheRaceTimeAndTheRunningPauseStandsStill)
     EXPECT_EQ(tolvenkix::raceTimeWithoutPauses(seconds(900), seconds(5), true, seconds(20)), seconds(15));
 }
 
+TEST(RacePause, EachToggleTakesItsTimeFromTheRaceAndAFreshOneTakesNone)
+{
+    using sf::seconds;
+    tolvenkix::RacePause pause;
+    EXPECT_EQ(pause.raceTime(seconds(7)), seconds(7));
+    struct Step {
+        float toggledAt;
+        bool paused;
+        float pausedTotal;
+        // The race time at a later clock reading.
+        float clockLater;
+        float raceTime;
+    };
+    const Step steps[] = {
+        {10.0f, true, 0.0f, 14.0f, 10.0f},
+        {15.0f, false, 5.0f, 16.0f, 11.0f},
+        {20.0f, true, 5.0f, 90.0f, 15.0f},
+        {22.5f, false, 7.5f, 23.0f, 15.5f},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.toggledAt);
+        pause.toggle(seconds(step.toggledAt));
+        EXPECT_EQ(pause.paused, step.paused);
+        EXPECT_EQ(pause.pausedTotal, seconds(step.pausedTotal));
+        EXPECT_EQ(pause.raceTime(seconds(step.clockLater)), seconds(step.raceTime));
+    }
+    pause = tolvenkix::RacePause();
+    EXPECT_FALSE(pause.paused);
+    EXPECT_EQ(pause.raceTime(seconds(3)), seconds(3));
+}
+
 TEST(ControlsStep, ALateFrameStepsTheControlsByTheCapOnly)
 {
     EXPECT_EQ(tolvenkix::controlsStep(0.035f), 0.035f);
