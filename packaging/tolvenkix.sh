@@ -12,7 +12,7 @@ fail() {
 
 usage() {
     cat <<'EOF'
-Usage: tolvenkix [-h | --help | --version]
+Usage: tolvenkix [-h | --help | --version | --records]
 Race the car |:=:> three laps against the clock round a circuit drawn in text.
 
 Keys:
@@ -38,6 +38,8 @@ and the best lap's ghost in ghost.txt; delete ghost.txt to start afresh. A
 damaged ghost file is kept as ghost.txt.corrupt when a new ghost replaces it.
 Circuits drawn in text files go into its circuits/ folder; each keeps its
 own table and ghost, high_scores-NAME.txt and ghost-NAME.txt for circuits/NAME.txt.
+tolvenkix --records prints each circuit's best lap from its table, the medal
+it earns and the author's time, without opening a window.
 The rules are in tolvenkix(6).
 EOF
 }

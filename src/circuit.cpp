@@ -271,6 +271,7 @@ Circuit builtInCircuit()
     circuit.highScoreFile = highScoreFileName;
     circuit.ghostFile = ghostFileName;
     circuit.tag = fingerprint(circuit.picture);
+    circuit.authorMs = builtInAuthorMs;
     return circuit;
 }
 

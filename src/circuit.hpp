@@ -26,6 +26,8 @@ inline constexpr std::size_t routeMaxMarks = 16;
 
 // The name the circuit the game was built with shows when it is chosen again.
 inline constexpr const char* builtInCircuitName = "Home circuit";
+// Its author's lap time, set by driving it (see the README).
+inline constexpr std::uint32_t builtInAuthorMs = 69490;
 
 enum class Facing { left, right, up, down };
 
@@ -45,6 +47,8 @@ struct CircuitFile {
     std::vector<std::int32_t> route;
     std::vector<std::string> rows;
     std::size_t columns = 0;
+    // The author's lap time in milliseconds, when the file gives one.
+    std::optional<std::uint32_t> authorMs;
 };
 
 // A circuit file read, or the first reason it is not a usable circuit.
@@ -92,6 +96,8 @@ struct Circuit {
     std::string ghostFile;
     // Names the circuit in the files made for it: a ghost of another or a changed circuit is told apart.
     std::string tag;
+    // The author's lap time in milliseconds, when the file gives one.
+    std::optional<std::uint32_t> authorMs;
 
     [[nodiscard]] bool builtIn() const { return columns == 0; }
 };

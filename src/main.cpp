@@ -1,12 +1,19 @@
 #include "display_check.hpp"
 #include "game.hpp"
+#include "records.hpp"
 
 #include <SFML/System/Err.hpp>
 
 #include <iostream>
+#include <string_view>
 
-int main()
+int main(int argc, char** argv)
 {
+    // The records need no window, so they are answered before the display is looked for.
+    if (argc > 1 && std::string_view(argv[1]) == tolvenkix::recordsOption) {
+        tolvenkix::printRecords(std::cout, std::cerr);
+        return 0;
+    }
     // Without a display the window library would abort; the player gets one line instead.
     if (!tolvenkix::displayCanBeOpened()) {
         std::cerr << tolvenkix::noDisplayMessage << std::endl;

@@ -48,7 +48,7 @@ def long_oval():
     box(grid, 18, 7, 81, 16, 3)
     letter(grid, 40, 11, "L O N G   O V A L")
     return [("name", "Long Oval"), ("start", "40 3"), ("facing", "left"), ("split", "50 12"),
-            ("route", "1 2 3 4 1")], grid
+            ("route", "1 2 3 4 1"), ("author", "15.78")], grid
 
 
 def hairpin_valley():
@@ -61,7 +61,7 @@ def hairpin_valley():
         grid[39][x] = " "
     letter(grid, 62, 12, "H A I R P I N   V A L L E Y")
     return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 20"),
-            ("route", "1 4 3 2 1")], grid
+            ("route", "1 4 3 2 1"), ("author", "19.53")], grid
 
 
 def largest():

@@ -1,0 +1,70 @@
+#include "records.hpp"
+
+#include "circuit.hpp"
+#include "high_scores.hpp"
+#include "medals.hpp"
+#include "race_rules.hpp"
+
+#include <algorithm>
+#include <sstream>
+#include <ostream>
+
+namespace tolvenkix {
+
+TableBest readTableBest(const std::string& path)
+{
+    const GuardedRead file = readFileGuarded(path, maxHighScoreFileBytes);
+    if (file.refusal == FileRefusal::missing)
+        return {};
+    if (!file.read())
+        return {std::nullopt, path + " cannot be read: " + file.reason};
+    std::istringstream text(file.bytes);
+    const HighScoreReading reading = readHighScoreFile(text);
+    if (!reading.readToEnd)
+        return {std::nullopt, path + " holds something that is not a score"};
+    // Only the game's own points can be a lap; anything else was written by another hand.
+    const bool outOfRange = std::any_of(reading.table.begin(), reading.table.end(), [](std::int32_t points) {
+        return points < 0 || static_cast<std::uint32_t>(points) > maxLapPoints;
+    });
+    if (outOfRange)
+        return {std::nullopt, path + " holds a score outside 0 to 100000"};
+    if (reading.table.empty())
+        return {};
+    return {*std::max_element(reading.table.begin(), reading.table.end()), {}};
+}
+
+std::string recordLine(const CircuitRecord& record)
+{
+    std::string line = record.name + ": ";
+    if (record.best.bestPoints) {
+        const std::uint32_t lapMs = lapTimeOfPoints(*record.best.bestPoints);
+        const Medal medal = record.authorMs ? medalFor(lapMs, medalTimes(*record.authorMs)) : Medal::none;
+        line += "best " + secondsText(lapMs) + ", " + medalName(medal);
+    } else {
+        line += "no best yet";
+    }
+    if (record.authorMs)
+        line += "; author " + secondsText(*record.authorMs);
+    if (!record.best.problem.empty())
+        line += " - " + record.best.problem;
+    return line;
+}
+
+std::vector<CircuitRecord> readRecords(std::ostream& messages)
+{
+    std::vector<CircuitRecord> records;
+    const Circuit home = builtInCircuit();
+    records.push_back({home.name, readTableBest(home.highScoreFile), home.authorMs});
+    for (const FoundCircuit& found : findCircuits(circuitFolder, messages))
+        records.push_back({found.file.name, readTableBest(highScoreFileFor(found.stem)), found.file.authorMs});
+    return records;
+}
+
+void printRecords(std::ostream& out, std::ostream& messages)
+{
+    for (const CircuitRecord& record : readRecords(messages))
+        out << recordLine(record) << '\n';
+    out << std::flush;
+}
+
+} // namespace tolvenkix

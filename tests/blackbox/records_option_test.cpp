@@ -1,0 +1,78 @@
+// `tolvenkix --records` through the built game, with no display: one line per usable circuit from
+// the working folder's tables, skipped circuit files told on standard error only.
+
+#include "running_game.hpp"
+
+#include "circuit.hpp"
+#include "medals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace tolvenkix::testing;
+
+std::string loop(const std::string& name)
+{
+    return "tolvenkix-circuit: 1\n"
+           "name: " +
+           name +
+           "\n"
+           "start: 10 2\n"
+           "facing: left\n"
+           "split: 12 7\n"
+           "route: 1 2 3 4 1\n"
+           "---\n"
+           "  --------------------  \n"
+           " /                    \\ \n"
+           "|                      |\n"
+           "|                      |\n"
+           "|     ------------     |\n"
+           "|     |          |     |\n"
+           "|     ------------     |\n"
+           "|                      |\n"
+           "|                      |\n"
+           " \\                    / \n"
+           "  --------------------  \n";
+}
+
+TEST(Records, OneLinePerCircuitWithoutADisplay)
+{
+    const TemporaryFolder folder;
+    const TemporaryFolder logs;
+    const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
+    std::filesystem::create_directory(circuits);
+    writeFile(circuits / "a_loop.txt", loop("First Loop"));
+    writeFile(circuits / "b_loop.txt", loop("Second Loop"));
+    writeFile(circuits / "c_loop.txt", loop("Third Loop"));
+    writeFile(circuits / "broken.txt", "not a circuit\n");
+    // The built-in circuit's best lap exactly at its author's time earns the author medal.
+    const std::uint32_t authorMs = tolvenkix::builtInCircuit().authorMs.value();
+    writeFile(folder.path() / "high_scores.txt", std::to_string(100000 - authorMs) + "\n30000\n");
+    writeFile(folder.path() / "high_scores-a_loop.txt", "70000\n65000\n");
+    writeFile(folder.path() / "high_scores-b_loop.txt", "70000\nlap\n");
+
+    const char* const testDisplay = std::getenv("DISPLAY");
+    const std::string kept = testDisplay != nullptr ? testDisplay : "";
+    unsetenv("DISPLAY");
+    ChildProcess game(folder.path(), gameExecutable(), {"--records"}, logs.path());
+    setenv("DISPLAY", kept.c_str(), 1);
+    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+    ASSERT_TRUE(status.has_value()) << "still running";
+    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
+    EXPECT_EQ(game.stdoutText(), "Home circuit: best " + tolvenkix::secondsText(authorMs) + ", author; author " +
+                                     tolvenkix::secondsText(authorMs) +
+                                     "\n"
+                                     "First Loop: best 30.000 s, no medal\n"
+                                     "Second Loop: no best yet - high_scores-b_loop.txt holds something that is "
+                                     "not a score\n"
+                                     "Third Loop: no best yet\n");
+    EXPECT_EQ(game.stderrText().rfind("tolvenkix: circuits/broken.txt skipped: ", 0), 0u) << game.stderrText();
+    EXPECT_EQ(readFile(folder.path() / "high_scores-b_loop.txt"), "70000\nlap\n") << "the records changed a table";
+}
+
+} // namespace
