@@ -7,8 +7,10 @@
 
 int main()
 {
-    // Without a display the window library would abort; the player gets one line instead.
-    if (!tolvenkix::displayCanBeOpened()) {
+    // Without a display the window library would abort; the player gets one line instead. The
+    // connection outlives the game, so the server has a client whenever the window connects.
+    const tolvenkix::DisplayConnection display;
+    if (!display.isOpen()) {
         std::cerr << tolvenkix::noDisplayMessage << std::endl;
         return 1;
     }
