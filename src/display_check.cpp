@@ -4,13 +4,12 @@
 
 namespace tolvenkix {
 
-bool displayCanBeOpened()
+DisplayConnection::DisplayConnection() : display(XOpenDisplay(nullptr)) {}
+
+DisplayConnection::~DisplayConnection()
 {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    if (display != nullptr)
+        XCloseDisplay(display);
 }
 
 } // namespace tolvenkix

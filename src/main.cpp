@@ -14,8 +14,10 @@ int main(int argc, char** argv)
         tolvenkix::printRecords(std::cout, std::cerr);
         return 0;
     }
-    // Without a display the window library would abort; the player gets one line instead.
-    if (!tolvenkix::displayCanBeOpened()) {
+    // Without a display the window library would abort; the player gets one line instead. The
+    // connection outlives the game, so the server has a client whenever the window connects.
+    const tolvenkix::DisplayConnection display;
+    if (!display.isOpen()) {
         std::cerr << tolvenkix::noDisplayMessage << std::endl;
         return 1;
     }

@@ -5,8 +5,10 @@
 # The whole-race tests (label long) wait on real time with the processor nearly idle, the builds
 # are the other way round: so each tree's whole-race tests are built first and run while the rest
 # is built, and each suite runs as soon as its tree is built, all in the background with their
-# output in logs, printed whole as each ends. Builds run niced, so the running tests keep their
-# pace. Ends with each run's ctest summary and fails when any build or test failed.
+# output in logs, printed whole as each ends. The tests carry their own environment (silent audio,
+# llvmpipe in-thread, the sanitizer options; see tests/environment.cmake), so each run is the
+# tree's plain ctest. A tree that fails to configure or build runs nothing more; the others go on.
+# Ends with each run's ctest summary and fails when any configure, build or test failed.
 set -euo pipefail
 source "$(dirname "$0")/lib/script_setup.sh"
 
@@ -17,27 +19,15 @@ install_packages build-essential cmake pkg-config libsfml-dev googletest libgtes
 
 temporary_folder logs
 failed=0
-# The lowest priority: the builds get what the running tests leave. At 10, a sanitized test beside
-# 15 compilers on 15 cores was held up for seconds between two frames.
-build_niceness=19
+# The builds yield a little to the running tests, whose games wait on real time, but not so far
+# that other work on the machine starves them: against a busy process at normal priority a
+# compiler keeps about 40% of a core at niceness 2 (25% at 5, 10% at 10, under 2% at 19).
+build_niceness=2
 # Every whole-race test of a tree at once: they wait far more than they compute.
 long_parallel_level=16
 # The two trees' other runs overlap each other and the whole races: a test per core each, and no
-# fewer than four, as most wait on a window; twice a core each on 15 cores made real-time checks late.
+# fewer than four, as most wait on a window.
 parallel_level=${CTEST_PARALLEL_LEVEL:-$(($(nproc) < 4 ? 4 : $(nproc)))}
-# LP_NUM_THREADS=0: llvmpipe rasterizes in the calling thread. Left to itself it starts a thread per
-# online processor in every game, not per processor the run may use, and with dozens of games at
-# once their hand-offs cost more than the drawing: a whole race's test took 40% more processor time.
-common=(ALSOFT_DRIVERS=null LP_NUM_THREADS=0)
-# Any sanitizer report ends the process with an error. Leak checks stay on; the suppressions file
-# is for driver libraries only; in-thread rasterizing matters there too, as LeakSanitizer can crash
-# when its check at exit meets driver threads still ending.
-# intercept_tls_get_addr=0: GCC 12's runtime takes a dynamic TLS block that malloc placed 16 bytes
-# into a page for glibc's own layout, reads a size from the chunk before it and crashes scanning it;
-# the blocks stay reachable through the thread's DTV, which the static TLS scan covers.
-sanitized=(ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:check_initialization_order=1:intercept_tls_get_addr=0
-    "LSAN_OPTIONS=suppressions=$root/cmake/sanitizer/lsan.supp:print_suppressions=0"
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 # phase NAME COMMAND...: COMMAND in the foreground, its wall time told; false when it failed.
 phase() {
@@ -50,26 +40,17 @@ phase() {
     return "$status"
 }
 
-# start_suite NAME TREE LEVEL [CTEST OPTION...] [-- VARIABLE=VALUE...]: the tree's ctest in the
-# background with that environment, its output in the log NAME. With after=OTHER before it, the run
-# first waits for the run OTHER, if one was started, to end.
+# start_suite NAME TREE LEVEL [CTEST OPTION...]: the tree's ctest in the background, its output in
+# the log NAME. It ends by itself: every test has a CTest timeout.
 suites=()
 suite_pids=()
 start_suite() {
-    local name=$1 tree=$2 level=$3 options=() environment=("${common[@]}") before=
+    local name=$1 tree=$2 level=$3
     shift 3
-    [[ -z "${after:-}" || " ${suites[*]} " != *" $after "* ]] || before=$after
-    while [ "$#" -gt 0 ] && [ "$1" != -- ]; do options+=("$1") && shift; done
-    [ "$#" -eq 0 ] || { shift && environment+=("$@"); }
     echo "=== $name: ctest in build/$tree, in the background"
     (
-        if [ -n "$before" ]; then
-            while [ ! -e "$logs/$before.seconds" ]; do sleep 1; done
-        fi
         start=$SECONDS status=0
-        cd "$root/build/$tree" &&
-            env "${environment[@]}" ctest --output-on-failure -j "$level" "${options[@]}" \
-                >"$logs/$name" 2>&1 || status=$?
+        { cd "$root/build/$tree" && ctest --output-on-failure -j "$level" "$@"; } >"$logs/$name" 2>&1 || status=$?
         echo "$((SECONDS - start))" >"$logs/$name.seconds"
         exit "$status"
     ) &
@@ -81,41 +62,59 @@ start_suite() {
 # sanitized test file compiles in two thirds of the time full debug information takes.
 tree_flags=(RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
-# A tree's configure errors are told, and a tree that does not build runs no suite; the others go on.
+# The trees that configured and have built so far; a tree drops out at its first failure.
+declare -A usable
 configure_all() {
     local tree status=0
+    local -A pid
     configure "$root/build/test" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON 2>"$logs/configure-test" &
+    pid[test]=$!
     configure "$root/build/asan" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON \
         2>"$logs/configure-asan" &
+    pid[asan]=$!
     configure "$root/build/fuzz" "${tree_flags[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON \
         2>"$logs/configure-fuzz" &
+    pid[fuzz]=$!
     for tree in test asan fuzz; do
-        if ! wait -n; then status=1; fi
+        if wait "${pid[$tree]}"; then
+            usable[$tree]=1
+        else
+            status=1
+            echo "$script_name: build/$tree did not configure" >&2
+        fi
+        cat "$logs/configure-$tree" >&2
     done
-    for tree in test asan fuzz; do cat "$logs/configure-$tree" >&2; done
     return "$status"
 }
 
-if phase "configuring build/test, build/asan and build/fuzz" configure_all; then
-    if phase "building the whole-race tests in build/asan" build_targets "$root/build/asan" long_tests; then
-        start_suite asan-long asan "$long_parallel_level" -L long -- "${sanitized[@]}"
+# build_step TREE NAME [TARGET...]: the phase NAME building those targets (or all) in a usable tree.
+build_step() {
+    local tree=$1 name=$2
+    shift 2
+    if [ -z "${usable[$tree]:-}" ]; then
+        echo "=== $name: skipped, build/$tree did not configure or build"
+        return 1
     fi
-    if phase "building the whole-race tests in build/test" build_targets "$root/build/test" long_tests; then
-        start_suite test-long test "$long_parallel_level" -L long
-    fi
-    # The sanitized tree first, its build and its suite being the longer, then the fuzz run, which
-    # takes one core for its 20 s: what runs after the last build should be short.
-    if phase "building build/asan" build_targets "$root/build/asan"; then
-        start_suite asan asan "$parallel_level" -LE long -- "${sanitized[@]}"
-    fi
-    if phase "building the fuzz targets in build/fuzz" build_targets "$root/build/fuzz" fuzzers; then
-        start_suite fuzz fuzz "$parallel_level"
-    fi
-    if phase "building build/test" build_targets "$root/build/test"; then
-        # Not beside the sanitized suite: with both at once on 15 cores, a sanitized new-race test's
-        # car, meant to be stuck in a wall, was seen driving out of it.
-        after=asan start_suite test test "$parallel_level" -LE long
-    fi
+    phase "$name" build_targets "$root/build/$tree" "$@" || { unset "usable[$tree]" && return 1; }
+}
+
+phase "configuring build/test, build/asan and build/fuzz" configure_all || true
+if build_step asan "building the whole-race tests in build/asan" long_tests; then
+    start_suite asan-long asan "$long_parallel_level" -L long
+fi
+if build_step test "building the whole-race tests in build/test" long_tests; then
+    start_suite test-long test "$long_parallel_level" -L long
+fi
+# The sanitized tree first, its build and its suite being the longer, then the fuzz run, which
+# takes one core for its 20 s: what runs after the last build should be short.
+if build_step asan "building build/asan"; then
+    start_suite asan asan "$parallel_level" -LE long
+fi
+if build_step fuzz "building the fuzz targets in build/fuzz" fuzzers; then
+    start_suite fuzz fuzz "$parallel_level"
+fi
+if build_step test "building build/test"; then
+    start_suite test test "$parallel_level" -LE long
 fi
 
 # Each log whole as its run ends; those that ended during the builds first.
