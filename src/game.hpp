@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuit.hpp"
+#include "circuit_map.hpp"
 #include "ghost.hpp"
 #include "overlays.hpp"
 #include "race_rules.hpp"
@@ -175,4 +176,6 @@ public:
     bool splitShown = false;
     std::uint32_t splitShownAtMs = 0;
     sf::Text penaltyText;
+    // Added after the rest: the map of a circuit larger than the view, made when the circuit is used.
+    std::optional<tolvenkix::CircuitMap> circuitMap;
 };

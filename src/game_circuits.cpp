@@ -84,6 +84,10 @@ void Game::useCircuit(std::size_t index)
         }
     }
 
+    circuitMap.reset();
+    if (tolvenkix::circuitHasMap(circuit))
+        circuitMap.emplace(circuit);
+
     startNewRace();
     circuitNameText.setString(circuit.name);
     circuitNameSeconds = tolvenkix::circuitNameShownSeconds;

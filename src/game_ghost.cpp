@@ -45,7 +45,7 @@ void Game::startLapRecording()
 
 void Game::loadGhost()
 {
-    tolvenkix::GhostReading reading = tolvenkix::readGhostFile(ghostFile, circuitTag);
+    tolvenkix::GhostReading reading = tolvenkix::readGhostFile(ghostFile, circuitTag, currentCircuit().legacyTag);
     if (!reading.problem.empty())
         std::cerr << "tolvenkix: " << ghostFile << " is not used: " << reading.problem << '\n' << std::flush;
     ghost = std::move(reading.ghost);
@@ -86,7 +86,7 @@ void Game::saveBestLapAsGhost()
     if (!best)
         return;
     // Read again: another game in this folder may have saved a better ghost since this race began.
-    const tolvenkix::GhostReading stored = tolvenkix::readGhostFile(ghostFile, circuitTag);
+    const tolvenkix::GhostReading stored = tolvenkix::readGhostFile(ghostFile, circuitTag, currentCircuit().legacyTag);
     if (!tolvenkix::becomesGhost(*best, stored.ghost))
         return;
     tolvenkix::storeGhost(ghostFile, *best, !stored.problem.empty(), std::cerr);
