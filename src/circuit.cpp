@@ -368,9 +368,10 @@ CircuitReading readCircuit(std::string_view text)
     bool startOnRoad = false;
     if (start && pictureFits) {
         const Entry& given = *entry("start");
-        if (!inside(*start))
+        if (!inside(*start)) {
             problem(given.line, given.column, "the start is outside the picture of " + size);
-        else if (isWallCharacter(circuit.rows[start->row][start->column]))
+            start.reset();
+        } else if (isWallCharacter(circuit.rows[start->row][start->column]))
             problem(markerLine + 1 + start->row, start->column + 1,
                     std::string("the start is on a wall character '") + circuit.rows[start->row][start->column] + "'");
         else
