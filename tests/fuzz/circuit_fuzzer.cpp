@@ -58,10 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   laidOut.startX, laidOut.startY));
     check(laidOut.tag == tolvenkix::circuitTag(circuit) && laidOut.legacyTag == tolvenkix::fingerprint(text));
 
-    // Another editor's line ends read as the same circuit, under the same tag, when still within the bound.
+    // Another editor's line ends (CRLF for every LF) read as the same circuit, under the same tag, when still within
+    // the bound.
     std::string crlf;
     for (const char c : text) {
-        if (c == '\n')
+        if (c == '\n' && (crlf.empty() || crlf.back() != '\r'))
             crlf += '\r';
         crlf += c;
     }
