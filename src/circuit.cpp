@@ -391,14 +391,14 @@ CircuitReading readCircuit(std::string_view text)
         if (fault && fault->message == "the route must begin and end in the start's quadrant")
             fault.reset();
     }
+    const Entry* const routeEntry = entry("route");
     const auto markColumn = [&](std::size_t mark) {
-        const Entry& given = *entry("route");
-        return mark < routeNumbers->size() ? given.column + (*routeNumbers)[mark].offset : given.column;
+        return mark < routeNumbers->size() ? routeEntry->column + (*routeNumbers)[mark].offset : routeEntry->column;
     };
-    if (fault)
-        problem(entry("route")->line, markColumn(fault->mark), fault->message);
+    if (fault && routeEntry)
+        problem(routeEntry->line, markColumn(fault->mark), fault->message);
 
-    if (problems.empty() && startOnRoad) {
+    if (problems.empty() && startOnRoad && routeEntry && start && split) {
         circuit.start = *start;
         circuit.split = *split;
         // Whether a lap can be made at all, on the character cells the wall test reads.
@@ -422,7 +422,7 @@ CircuitReading readCircuit(std::string_view text)
                 across(column + 1, row);
                 across(column, row + 1);
             }
-        const std::size_t routeLine = entry("route")->line;
+        const std::size_t routeLine = routeEntry->line;
         bool told[5] = {};
         bool toldStep[5][5] = {};
         for (std::size_t mark = 0; mark < circuit.route.size(); ++mark) {

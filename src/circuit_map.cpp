@@ -85,7 +85,7 @@ void CircuitMap::draw(sf::RenderTarget& target, const sf::View& view, sf::Vector
 {
     const sf::Vector2f origin = view.getCenter() - view.getSize() / 2.0f;
     sprite.setPosition(origin + sf::Vector2f(layout.left, layout.top));
-    target.draw(sprite);
+    target.draw(sprite, sf::RenderStates(sf::BlendNone));
     if (ghost) {
         dot.setFillColor(mapGhostColor);
         dot.setPosition(origin + mapPoint(layout, ghost->x, ghost->y));

@@ -22,8 +22,8 @@ inline constexpr float mapAreaTop = 560.0f;
 inline constexpr float mapAreaSize = 240.0f;
 // A colour the game draws nowhere else, so the map's walls are never taken for the circuit's.
 const sf::Color mapWallColor(90, 140, 190);
-// The road dark but see-through, so that what lies beneath the map is not quite hidden.
-const sf::Color mapRoadColor(0, 0, 0, 190);
+// The road black and opaque: the picture then replaces what lies beneath it, with no blending to pay.
+const sf::Color mapRoadColor(sf::Color::Black);
 const sf::Color mapCarColor(sf::Color::White);
 const sf::Color mapGhostColor(200, 130, 255);
 inline constexpr float mapDotSize = 5.0f;
