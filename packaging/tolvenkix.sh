@@ -13,7 +13,10 @@ fail() {
 usage() {
     cat <<'EOF'
 Usage: tolvenkix [-h | --help | --version | --records]
+       tolvenkix --check FILE...
 Race the car |:=:> three laps against the clock round a circuit drawn in text.
+--check tells a circuit file's author every problem as FILE:LINE:COLUMN: message,
+or that it can be raced; it needs no display (status 0 all usable, 1 not, 2 usage).
 
 Keys:
   Up           accelerate; brake while rolling backwards
@@ -69,6 +72,12 @@ prefix=$(CDPATH='' cd -- "$(dirname -- "$self")/.." 2>/dev/null && pwd -P) ||
     fail "cannot find the installation folder of $self"
 game=$prefix/lib/games/tolvenkix/tolvenkix
 assets=$prefix/share/games/tolvenkix
+
+# An author's check reads the files named from here, and needs neither a display nor the data folder.
+if [ "${1:-}" = --check ]; then
+    [ -x "$game" ] || fail "the game is not installed at $game"
+    exec "$game" "$@"
+fi
 
 # XDG says a relative XDG_DATA_HOME is to be ignored, like an empty one.
 case ${XDG_DATA_HOME:-} in

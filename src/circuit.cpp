@@ -21,13 +21,23 @@ namespace {
 constexpr double pi = 3.141592653589793;
 // Numbers in the header never need more digits than this; more would only risk overflow.
 constexpr std::size_t maxNumberDigits = 6;
+constexpr std::size_t maxAuthorDecimals = 3;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view formatKey = "tolvenkix-circuit";
+constexpr std::string_view formatVersion = "1";
 
 bool isPrintableAscii(char c)
 {
     return c >= ' ' && c <= '~';
 }
 
-// The lines of the text, each without its line end (LF or CRLF); no empty piece after a final LF.
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The lines of the text, each without its line end (LF or CRLF, mixed as they come); no empty
+// piece after a final LF.
 std::vector<std::string_view> linesOf(std::string_view text)
 {
     std::vector<std::string_view> lines;
@@ -46,34 +56,51 @@ std::vector<std::string_view> linesOf(std::string_view text)
     return lines;
 }
 
-std::string_view trimmed(std::string_view text)
+std::size_t leadingBlanks(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
+    std::size_t count = 0;
+    while (count < text.size() && isBlank(text[count]))
+        ++count;
+    return count;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
 }
 
-// Whole numbers separated by blanks, each of one to six digits; nothing else.
-std::optional<std::vector<std::size_t>> numbersOf(std::string_view text)
+std::string_view trimmed(std::string_view text)
 {
-    std::vector<std::size_t> numbers;
+    return withoutTrailingBlanks(text.substr(leadingBlanks(text)));
+}
+
+// A whole number in the header and where it begins in its value, counted from 0.
+struct Number {
+    std::size_t value = 0;
+    std::size_t offset = 0;
+};
+
+// Whole numbers separated by blanks or tabs, each of one to six digits; nothing else.
+std::optional<std::vector<Number>> numbersOf(std::string_view text)
+{
+    std::vector<Number> numbers;
     std::size_t i = 0;
     while (i < text.size()) {
-        if (text[i] == ' ') {
+        if (isBlank(text[i])) {
             ++i;
             continue;
         }
-        std::size_t value = 0;
+        Number number{0, i};
         std::size_t digits = 0;
-        while (i < text.size() && text[i] != ' ') {
+        while (i < text.size() && !isBlank(text[i])) {
             if (text[i] < '0' || text[i] > '9' || ++digits > maxNumberDigits)
                 return std::nullopt;
-            value = value * 10 + static_cast<std::size_t>(text[i] - '0');
+            number.value = number.value * 10 + static_cast<std::size_t>(text[i] - '0');
             ++i;
         }
-        numbers.push_back(value);
+        numbers.push_back(number);
     }
     return numbers;
 }
@@ -83,114 +110,379 @@ std::optional<Cell> cellOf(std::string_view text)
     const auto numbers = numbersOf(text);
     if (!numbers || numbers->size() != 2)
         return std::nullopt;
-    return Cell{(*numbers)[0], (*numbers)[1]};
+    return Cell{(*numbers)[0].value, (*numbers)[1].value};
 }
 
 std::optional<Facing> facingOf(std::string_view text)
 {
-    if (text == "left")
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    if (lower == "left")
         return Facing::left;
-    if (text == "right")
+    if (lower == "right")
         return Facing::right;
-    if (text == "up")
+    if (lower == "up")
         return Facing::up;
-    if (text == "down")
+    if (lower == "down")
         return Facing::down;
     return std::nullopt;
 }
 
-CircuitReading failed(std::string reason)
+// Seconds as "39", "39.5" or "41.250": up to six digits, up to three decimals, more than zero.
+std::optional<std::uint32_t> millisecondsOf(std::string_view text)
 {
-    return CircuitReading{std::nullopt, std::move(reason)};
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    const auto digitsOnly = [](std::string_view digits) {
+        return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > maxNumberDigits || !digitsOnly(whole) || !digitsOnly(decimals) ||
+        decimals.size() > maxAuthorDecimals || (point != std::string_view::npos && decimals.empty()))
+        return std::nullopt;
+    std::uint32_t ms = 0;
+    for (const char c : whole)
+        ms = ms * 10 + static_cast<std::uint32_t>(c - '0');
+    for (std::size_t i = 0; i < maxAuthorDecimals; ++i)
+        ms = ms * 10 + (i < decimals.size() ? static_cast<std::uint32_t>(decimals[i] - '0') : 0u);
+    if (ms == 0)
+        return std::nullopt;
+    return ms;
 }
 
-const char* const headerKeys[] = {"name", "start", "facing", "split", "route"};
+// What the route rule says and at which mark, or at the route as a whole (`mark` past the end).
+struct RouteFault {
+    std::string message;
+    std::size_t mark = 0;
+};
+
+std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std::int32_t startQuadrant)
+{
+    if (route.size() < routeMinMarks || route.size() > routeMaxMarks)
+        return RouteFault{"the route must have 3 to 16 marks", route.size()};
+    for (std::size_t i = 0; i < route.size(); ++i)
+        if (route[i] < 1 || route[i] > 4)
+            return RouteFault{"the route's marks must be quadrants 1 to 4", i};
+    if (route.front() != startQuadrant)
+        return RouteFault{"the route must begin and end in the start's quadrant", 0};
+    if (route.back() != startQuadrant)
+        return RouteFault{"the route must begin and end in the start's quadrant", route.size() - 1};
+    for (std::size_t i = 1; i < route.size(); ++i)
+        if (route[i] == route[i - 1])
+            return RouteFault{"the route must not name the same quadrant twice in a row", i};
+    return std::nullopt;
+}
+
+const char* const headerKeys[] = {"name", "start", "facing", "split", "route", "author"};
+const char* const requiredKeys[] = {"name", "start", "facing", "split", "route"};
+
+// A header line's value and where it stands in the file.
+struct Entry {
+    std::string_view value;
+    std::size_t line = 0;
+    std::size_t column = 0;
+    std::size_t keyColumn = 0;
+};
+
+std::string quadrantName(std::int32_t quadrant)
+{
+    return "quadrant " + std::to_string(quadrant);
+}
+
+// The road cells reached from the start through road cells side by side; outside the picture is wall.
+std::vector<bool> roadReachedFrom(const CircuitFile& circuit)
+{
+    const std::size_t columns = circuit.columns;
+    const std::size_t rows = circuit.rows.size();
+    std::vector<bool> reached(columns * rows, false);
+    std::vector<Cell> todo{circuit.start};
+    reached[circuit.start.row * columns + circuit.start.column] = true;
+    const auto visit = [&](std::size_t column, std::size_t row) {
+        if (column >= columns || row >= rows || reached[row * columns + column] ||
+            isWallCharacter(circuit.rows[row][column]))
+            return;
+        reached[row * columns + column] = true;
+        todo.push_back({column, row});
+    };
+    while (!todo.empty()) {
+        const Cell cell = todo.back();
+        todo.pop_back();
+        // Past the left or top edge, the unsigned column or row wraps beyond the picture.
+        visit(cell.column - 1, cell.row);
+        visit(cell.column + 1, cell.row);
+        visit(cell.column, cell.row - 1);
+        visit(cell.column, cell.row + 1);
+    }
+    return reached;
+}
 
 } // namespace
 
 CircuitReading readCircuit(std::string_view text)
 {
-    if (text.size() > circuitMaxFileBytes)
-        return failed("the file is larger than 64 KB");
+    CircuitReading reading;
+    std::vector<CircuitProblem>& problems = reading.problems;
+    const auto problem = [&](std::size_t line, std::size_t column, std::string message) {
+        problems.push_back(CircuitProblem{line, column, std::move(message)});
+    };
+    if (text.size() > circuitMaxFileBytes) {
+        // Where the file grows past the bound, so that the author sees how much is too much.
+        const std::string_view allowed = text.substr(0, circuitMaxFileBytes);
+        const std::size_t lastLineEnd = allowed.rfind('\n');
+        const std::size_t column =
+            lastLineEnd == std::string_view::npos ? allowed.size() : allowed.size() - lastLineEnd - 1;
+        problem(static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n')) + 1, column + 1,
+                "the file is larger than 64 KB");
+        return reading;
+    }
+    // Editors show no byte-order mark, so columns on the first line are counted without it.
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
     const std::vector<std::string_view> lines = linesOf(text);
-    if (lines.empty() || lines.front() != circuitFormatLine)
-        return failed(std::string("the first line must be \"") + circuitFormatLine + "\"");
+    if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
+        problem(1, 1, "the file is empty");
+        return reading;
+    }
+    const std::string_view first = lines.front();
+    const std::size_t firstColon = first.find(':');
+    if (firstColon == std::string_view::npos || trimmed(first.substr(0, firstColon)) != formatKey ||
+        trimmed(first.substr(firstColon + 1)) != formatVersion) {
+        problem(1, 1, std::string("the first line must be \"") + circuitFormatLine + "\"");
+        return reading;
+    }
 
     // Without the marker the picture would read as header lines; that is the likelier mistake.
-    const auto marker = std::find(lines.begin() + 1, lines.end(), circuitPictureMarker);
-    if (marker == lines.end())
-        return failed(std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
-    const auto markerLine = static_cast<std::size_t>(marker - lines.begin());
+    std::size_t marker = 1;
+    while (marker < lines.size() && withoutTrailingBlanks(lines[marker]) != circuitPictureMarker)
+        ++marker;
+    if (marker == lines.size()) {
+        // Told where the header seems to end: the first line that is no header line.
+        std::size_t line = 1;
+        while (line < lines.size() && (trimmed(lines[line]).empty() || lines[line].find(':') != std::string_view::npos))
+            ++line;
+        problem(line + 1, 1, std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
+        return reading;
+    }
+    const std::size_t markerLine = marker + 1;
 
-    std::map<std::string, std::string_view, std::less<>> header;
-    std::size_t line = 1;
-    for (; line < markerLine; ++line) {
+    std::map<std::string, Entry, std::less<>> header;
+    for (std::size_t line = 1; line < marker; ++line) {
         const std::string_view entry = lines[line];
-        if (trimmed(entry).empty())
+        const std::size_t keyBegin = leadingBlanks(entry);
+        if (keyBegin == entry.size())
             continue;
         const std::size_t colon = entry.find(':');
-        if (colon == std::string_view::npos)
-            return failed("line " + std::to_string(line + 1) + " is not a \"key: value\" line");
+        if (colon == std::string_view::npos) {
+            problem(line + 1, keyBegin + 1, "this line is not a \"key: value\" line");
+            continue;
+        }
         const std::string key(trimmed(entry.substr(0, colon)));
-        if (std::find(std::begin(headerKeys), std::end(headerKeys), key) == std::end(headerKeys))
-            return failed("line " + std::to_string(line + 1) + " has an unknown key");
-        if (!header.emplace(key, trimmed(entry.substr(colon + 1))).second)
-            return failed("the key " + key + " is given twice");
+        if (std::find(std::begin(headerKeys), std::end(headerKeys), key) == std::end(headerKeys)) {
+            problem(line + 1, keyBegin + 1,
+                    "the key \"" + key + "\" is unknown; the keys are name, start, facing, split, route and author");
+            continue;
+        }
+        const std::size_t valueBegin = colon + 1 + leadingBlanks(entry.substr(colon + 1));
+        const Entry value{withoutTrailingBlanks(entry.substr(valueBegin)), line + 1, valueBegin + 1, keyBegin + 1};
+        const auto [kept, added] = header.emplace(key, value);
+        if (!added)
+            problem(line + 1, keyBegin + 1,
+                    "the key " + key + " is given twice, first on line " + std::to_string(kept->second.line));
     }
-    for (const char* key : headerKeys)
+    for (const char* key : requiredKeys)
         if (header.find(key) == header.end())
-            return failed(std::string("the key ") + key + " is missing");
+            problem(markerLine, 1, std::string("the key ") + key + " is missing; add it above this line");
 
     CircuitFile circuit;
-    const std::string_view name = header.find("name")->second;
-    if (name.empty() || name.size() > circuitNameMaxLength || !std::all_of(name.begin(), name.end(), isPrintableAscii))
-        return failed("the name must be 1 to 40 printable ASCII characters");
-    circuit.name = std::string(name);
+    const auto entry = [&](const char* key) -> const Entry* {
+        const auto found = header.find(key);
+        return found == header.end() ? nullptr : &found->second;
+    };
+    if (const Entry* name = entry("name")) {
+        if (name->value.empty() || name->value.size() > circuitNameMaxLength ||
+            !std::all_of(name->value.begin(), name->value.end(), isPrintableAscii))
+            problem(name->line, name->column, "the name must be 1 to 40 printable ASCII characters");
+        circuit.name = std::string(name->value);
+    }
+    std::optional<Cell> start;
+    if (const Entry* given = entry("start"))
+        if (!(start = cellOf(given->value)))
+            problem(given->line, given->column, "the start must be a column and a row, as in \"start: 8 1\"");
+    if (const Entry* given = entry("facing")) {
+        if (const auto facing = facingOf(given->value))
+            circuit.facing = *facing;
+        else
+            problem(given->line, given->column, "the facing must be left, right, up or down");
+    }
+    std::optional<Cell> split;
+    if (const Entry* given = entry("split"))
+        if (!(split = cellOf(given->value)))
+            problem(given->line, given->column, "the split must be a column and a row, as in \"split: 9 4\"");
+    std::optional<std::vector<Number>> routeNumbers;
+    if (const Entry* given = entry("route")) {
+        routeNumbers = numbersOf(given->value);
+        if (!routeNumbers)
+            problem(given->line, given->column, "the route must be quadrant numbers separated by blanks");
+        else
+            for (const Number& mark : *routeNumbers)
+                circuit.route.push_back(static_cast<std::int32_t>(mark.value));
+    }
+    if (const Entry* given = entry("author"))
+        if (!(circuit.authorMs = millisecondsOf(given->value)))
+            problem(given->line, given->column,
+                    "the author's time must be seconds above 0 with up to three decimals, as in \"author: 39.5\"");
 
-    const auto start = cellOf(header.find("start")->second);
-    if (!start)
-        return failed("the start must be a column and a row");
-    const auto facing = facingOf(header.find("facing")->second);
-    if (!facing)
-        return failed("the facing must be left, right, up or down");
-    const auto split = cellOf(header.find("split")->second);
-    if (!split)
-        return failed("the split must be a column and a row");
-    const auto routeNumbers = numbersOf(header.find("route")->second);
-    if (!routeNumbers)
-        return failed("the route must be quadrant numbers separated by blanks");
-
-    for (++line; line < lines.size(); ++line) {
-        const std::string_view row = lines[line];
-        if (!std::all_of(row.begin(), row.end(), isPrintableAscii))
-            return failed("row " + std::to_string(circuit.rows.size()) +
-                          " of the picture has a character outside printable ASCII");
+    // The picture: rows in the file's lines after the marker.
+    bool pictureFits = true;
+    for (std::size_t line = marker + 1; line < lines.size(); ++line) {
+        const std::string_view row = withoutTrailingBlanks(lines[line]);
+        const auto odd = std::find_if_not(row.begin(), row.end(), isPrintableAscii);
+        if (odd != row.end())
+            problem(line + 1, static_cast<std::size_t>(odd - row.begin()) + 1,
+                    *odd == '\t' ? "a tab in the picture has no width of its own; draw with blanks"
+                                 : "a character outside printable ASCII in the picture");
+        if (row.size() > circuitMaxColumns && circuit.columns <= circuitMaxColumns) {
+            problem(line + 1, circuitMaxColumns + 1, "the picture is wider than 300 columns");
+            pictureFits = false;
+        }
+        if (circuit.rows.size() == circuitMaxRows) {
+            problem(line + 1, 1, "the picture is taller than 100 rows");
+            pictureFits = false;
+            break;
+        }
         circuit.rows.emplace_back(row);
         circuit.columns = std::max(circuit.columns, row.size());
     }
-    if (circuit.columns == 0)
-        return failed("the picture is empty");
-    if (circuit.columns > circuitMaxColumns || circuit.rows.size() > circuitMaxRows)
-        return failed("the picture is larger than 300 columns by 100 rows");
+    if (circuit.columns == 0) {
+        problem(markerLine + 1, 1, "the picture is empty");
+        pictureFits = false;
+    }
     for (std::string& row : circuit.rows)
         row.resize(circuit.columns, ' ');
 
-    circuit.start = *start;
-    circuit.facing = *facing;
-    circuit.split = *split;
-    if (start->column >= circuit.columns || start->row >= circuit.rows.size())
-        return failed("the start is outside the picture");
-    if (isWallCharacter(circuit.rows[start->row][start->column]))
-        return failed("the start is on a wall");
-    if (split->column >= circuit.columns || split->row >= circuit.rows.size())
-        return failed("the split is outside the picture");
+    const std::string size =
+        std::to_string(circuit.columns) + " columns by " + std::to_string(circuit.rows.size()) + " rows";
+    const auto inside = [&](Cell cell) { return cell.column < circuit.columns && cell.row < circuit.rows.size(); };
+    bool startOnRoad = false;
+    if (start && pictureFits) {
+        const Entry& given = *entry("start");
+        if (!inside(*start)) {
+            problem(given.line, given.column, "the start is outside the picture of " + size);
+            start.reset();
+        } else if (isWallCharacter(circuit.rows[start->row][start->column]))
+            problem(markerLine + 1 + start->row, start->column + 1,
+                    std::string("the start is on a wall character '") + circuit.rows[start->row][start->column] + "'");
+        else
+            startOnRoad = true;
+    }
+    if (split && pictureFits && !inside(*split)) {
+        const Entry& given = *entry("split");
+        problem(given.line, given.column, "the split is outside the picture of " + size);
+        split.reset();
+    }
+    std::optional<RouteFault> fault;
+    if (routeNumbers && start && split) {
+        fault = routeFault(circuit.route, quadrantOfCell(*start, *split));
+    } else if (routeNumbers) {
+        // Without a start and a split, whatever else the route rule says still holds.
+        fault = routeFault(circuit.route, circuit.route.empty() ? 1 : circuit.route.front());
+        if (fault && fault->message == "the route must begin and end in the start's quadrant")
+            fault.reset();
+    }
+    const Entry* const routeEntry = entry("route");
+    const auto markColumn = [&](std::size_t mark) {
+        return mark < routeNumbers->size() ? routeEntry->column + (*routeNumbers)[mark].offset : routeEntry->column;
+    };
+    if (fault && routeEntry)
+        problem(routeEntry->line, markColumn(fault->mark), fault->message);
 
-    for (const std::size_t mark : *routeNumbers)
-        circuit.route.push_back(static_cast<std::int32_t>(mark));
-    std::string problem = routeProblem(circuit.route, quadrantOfCell(*start, *split));
-    if (!problem.empty())
-        return failed(std::move(problem));
-    return CircuitReading{std::move(circuit), ""};
+    if (problems.empty() && startOnRoad && routeEntry && start && split) {
+        circuit.start = *start;
+        circuit.split = *split;
+        // Whether a lap can be made at all, on the character cells the wall test reads.
+        const std::vector<bool> reached = roadReachedFrom(circuit);
+        bool reachedIn[5] = {};
+        bool crosses[5][5] = {};
+        const std::size_t columns = circuit.columns;
+        for (std::size_t row = 0; row < circuit.rows.size(); ++row)
+            for (std::size_t column = 0; column < columns; ++column) {
+                if (!reached[row * columns + column])
+                    continue;
+                const std::int32_t here = quadrantOfCell({column, row}, circuit.split);
+                reachedIn[here] = true;
+                const auto across = [&](std::size_t nextColumn, std::size_t nextRow) {
+                    if (nextColumn < columns && nextRow < circuit.rows.size() &&
+                        reached[nextRow * columns + nextColumn]) {
+                        const std::int32_t there = quadrantOfCell({nextColumn, nextRow}, circuit.split);
+                        crosses[here][there] = crosses[there][here] = true;
+                    }
+                };
+                across(column + 1, row);
+                across(column, row + 1);
+            }
+        const std::size_t routeLine = routeEntry->line;
+        bool told[5] = {};
+        bool toldStep[5][5] = {};
+        for (std::size_t mark = 0; mark < circuit.route.size(); ++mark) {
+            const std::int32_t quadrant = circuit.route[mark];
+            if (!reachedIn[quadrant]) {
+                if (!told[quadrant])
+                    problem(routeLine, markColumn(mark), "no road from the start reaches " + quadrantName(quadrant));
+                told[quadrant] = true;
+                continue;
+            }
+            if (mark == 0)
+                continue;
+            const std::int32_t from = circuit.route[mark - 1];
+            if (!reachedIn[from] || crosses[from][quadrant] || toldStep[from][quadrant])
+                continue;
+            toldStep[from][quadrant] = toldStep[quadrant][from] = true;
+            // 1 and 3, or 2 and 4: the quadrants meet only at the split's corner.
+            if ((from + quadrant) % 2 == 0)
+                problem(routeLine, markColumn(mark),
+                        "the route goes from " + quadrantName(from) + " to " + quadrantName(quadrant) +
+                            ", which meet only at the split's corner");
+            else
+                problem(routeLine, markColumn(mark),
+                        "no road from the start crosses from " + quadrantName(from) + " to " + quadrantName(quadrant));
+        }
+    }
+
+    if (problems.empty()) {
+        reading.circuit = std::move(circuit);
+        return reading;
+    }
+    std::stable_sort(problems.begin(), problems.end(), [](const CircuitProblem& a, const CircuitProblem& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    return reading;
+}
+
+std::string circuitProblemLine(std::string_view file, const CircuitProblem& problem)
+{
+    return std::string(file) + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
+           problem.message;
+}
+
+std::string circuitTag(const CircuitFile& file)
+{
+    // The file as a plain LF editor with no blanks to spare would write it, less the author's time,
+    // which tells how fast it was driven, not what is driven.
+    static const char* const facings[] = {"left", "right", "up", "down"};
+    std::string canonical = std::string(circuitFormatLine) + "\nname: " + file.name;
+    canonical += "\nstart: " + std::to_string(file.start.column) + " " + std::to_string(file.start.row);
+    canonical += std::string("\nfacing: ") + facings[static_cast<std::size_t>(file.facing)];
+    canonical += "\nsplit: " + std::to_string(file.split.column) + " " + std::to_string(file.split.row);
+    canonical += "\nroute:";
+    for (const std::int32_t mark : file.route)
+        canonical += " " + std::to_string(mark);
+    canonical += std::string("\n") + circuitPictureMarker + "\n";
+    for (const std::string& row : file.rows) {
+        canonical += withoutTrailingBlanks(row);
+        canonical += '\n';
+    }
+    return fingerprint(canonical);
 }
 
 std::int32_t quadrantOfCell(Cell cell, Cell split)
@@ -205,17 +497,8 @@ std::int32_t quadrantOfCell(Cell cell, Cell split)
 
 std::string routeProblem(const std::vector<std::int32_t>& route, std::int32_t startQuadrant)
 {
-    if (route.size() < routeMinMarks || route.size() > routeMaxMarks)
-        return "the route must have 3 to 16 marks";
-    for (const std::int32_t mark : route)
-        if (mark < 1 || mark > 4)
-            return "the route's marks must be quadrants 1 to 4";
-    if (route.front() != startQuadrant || route.back() != startQuadrant)
-        return "the route must begin and end in the start's quadrant";
-    for (std::size_t i = 1; i < route.size(); ++i)
-        if (route[i] == route[i - 1])
-            return "the route must not name the same quadrant twice in a row";
-    return "";
+    const std::optional<RouteFault> fault = routeFault(route, startQuadrant);
+    return fault ? fault->message : "";
 }
 
 StartPose startPose(Facing facing)
@@ -297,28 +580,47 @@ Circuit circuitFromFile(const CircuitFile& file, std::string_view stem, std::str
     circuit.route = file.route;
     circuit.highScoreFile = highScoreFileFor(stem);
     circuit.ghostFile = ghostFileFor(stem);
-    circuit.tag = fingerprint(text);
+    circuit.tag = circuitTag(file);
+    circuit.legacyTag = fingerprint(text);
+    circuit.authorMs = file.authorMs;
     return circuit;
 }
 
 std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std::ostream& messages)
 {
     namespace fs = std::filesystem;
+    const auto lowerCase = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        return text;
+    };
     std::error_code error;
     std::vector<fs::path> files;
+    // Passed over, but named: what an author may have meant as a circuit.
+    std::vector<std::pair<fs::path, std::string>> notRead;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const fs::path& path = entry->path();
+        const std::string extension = path.extension().string();
+        if (lowerCase(extension) != circuitFileExtension)
+            continue;
         std::error_code typeError;
-        if (path.extension() == circuitFileExtension && fs::is_regular_file(path, typeError))
+        if (extension != circuitFileExtension)
+            notRead.emplace_back(path, "not read: a circuit file's name ends in \".txt\" in lower case");
+        else if (!fs::is_regular_file(path, typeError))
+            notRead.emplace_back(path, "not read: not a regular file");
+        else
             files.push_back(path);
     }
     std::sort(files.begin(), files.end());
+    std::sort(notRead.begin(), notRead.end());
+    for (const auto& [path, why] : notRead)
+        messages << path.string() << ": " << why << '\n';
 
     std::vector<FoundCircuit> found;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path& path = files[i];
         const auto skip = [&](const std::string& reason) {
-            messages << "tolvenkix: " << path.string() << " skipped: " << reason << '\n';
+            messages << path.string() << ": not read: " << reason << '\n';
         };
         if (i >= circuitMaxFiles) {
             skip("only the first 100 circuit files are read");
@@ -331,7 +633,7 @@ std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std:
         }
         CircuitReading reading = readCircuit(text.bytes);
         if (!reading.circuit) {
-            skip(reading.reason);
+            messages << circuitProblemLine(path.string(), reading.problems.front()) << '\n';
             continue;
         }
         found.push_back(FoundCircuit{path.stem().string(), text.bytes, std::move(*reading.circuit)});

@@ -51,12 +51,30 @@ struct CircuitFile {
     std::optional<std::uint32_t> authorMs;
 };
 
-// A circuit file read, or the first reason it is not a usable circuit.
+// What is wrong with a circuit file and where, with lines and columns counted from 1 as editors
+// count them: a picture cell's line is the file's line.
+struct CircuitProblem {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    std::string message;
+};
+
+// A circuit file read, or every problem found in it, in the order of the file. The reader takes
+// what editors save: a byte-order mark, LF, CRLF or both, blanks and tabs around keys and values
+// and after "---", blanks at the ends of rows. A usable circuit can be lapped: the road from the
+// start reaches every quadrant of the route and crosses from each to the next.
 struct CircuitReading {
     std::optional<CircuitFile> circuit;
-    std::string reason;
+    std::vector<CircuitProblem> problems;
 };
 [[nodiscard]] CircuitReading readCircuit(std::string_view text);
+
+// "FILE:LINE:COLUMN: message", the line a problem is told in.
+[[nodiscard]] std::string circuitProblemLine(std::string_view file, const CircuitProblem& problem);
+
+// The name a ghost gives its circuit: a fingerprint of what the file draws and rules (its header's
+// values and its rows without their trailing blanks), so a re-save by another editor keeps it.
+[[nodiscard]] std::string circuitTag(const CircuitFile& file);
 
 // The quadrant a cell's centre lies in for a split at another cell's top-left corner:
 // 1 top-left, 2 bottom-left, 3 bottom-right, 4 top-right.
@@ -96,6 +114,9 @@ struct Circuit {
     std::string ghostFile;
     // Names the circuit in the files made for it: a ghost of another or a changed circuit is told apart.
     std::string tag;
+    // The name earlier games gave a circuit file, the fingerprint of its bytes, which a ghost they saved
+    // still carries; empty for the built-in circuit.
+    std::string legacyTag;
     // The author's lap time in milliseconds, when the file gives one.
     std::optional<std::uint32_t> authorMs;
 
@@ -103,7 +124,7 @@ struct Circuit {
 };
 
 [[nodiscard]] Circuit builtInCircuit();
-// `stem` is the file's name without ".txt"; `text` the whole file, whose fingerprint is the tag.
+// `stem` is the file's name without ".txt"; `text` the whole file, whose fingerprint is the legacy tag.
 [[nodiscard]] Circuit circuitFromFile(const CircuitFile& file, std::string_view stem, std::string_view text,
                                       float cellWidth, float cellHeight);
 
@@ -115,7 +136,8 @@ struct FoundCircuit {
 };
 
 // The usable circuits among FOLDER/*.txt, in name order, at most 100 files looked at. Each file
-// skipped gives one line on `messages` naming it and the first reason. No folder, no circuits.
+// passed over gives one line on `messages`: FILE:LINE:COLUMN: and its first problem, or FILE: and
+// why it was not read (not a regular file, ".txt" in another case, too large). No folder, no circuits.
 [[nodiscard]] std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std::ostream& messages);
 
 } // namespace tolvenkix

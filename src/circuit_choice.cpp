@@ -37,6 +37,8 @@ CircuitLook circuitLook(const Circuit& circuit, const sf::Font& font, const sf::
     // The built-in circuit is drawn as one text, the track text itself.
     if (circuit.builtIn())
         return look;
+    if (circuitHasMap(circuit))
+        look.map.emplace(circuit);
     for (std::size_t row = 0; row < circuit.rows; ++row) {
         const std::string_view rowText =
             std::string_view(circuit.picture).substr(row * (circuit.columns + 1), circuit.columns);

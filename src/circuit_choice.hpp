@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuit.hpp"
+#include "circuit_map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -25,11 +26,11 @@ struct Circuits {
 };
 
 // The circuit in use as the frame draws it, made afresh when a circuit is chosen: a circuit file's
-// picture in short pieces of rows, so that a frame draws only those in view, and the chosen
-// circuit's name beneath the clock until its time is up. Whatever else draws the circuit (a small
-// map of a large one) belongs here.
+// picture in short pieces of rows, so that a frame draws only those in view, the map of one larger
+// than the view, and the chosen circuit's name beneath the clock until its time is up.
 struct CircuitLook {
     std::vector<sf::Text> pieces;
+    std::optional<CircuitMap> map;
     sf::Text name;
     // How long the name still shows, in seconds.
     float nameSeconds = 0.0f;

@@ -99,8 +99,11 @@ void Game::runFrame(float dt)
     } else {
         drawCircuit();
     }
-    drawGhost();
+    const bool ghostDrawn = drawGhost();
     window.draw(racecar.getDrawable());
+    if (circuitLook.map)
+        circuitLook.map->draw(window, view, {racecar.getX(), racecar.getY()},
+                              ghostDrawn ? std::optional<sf::Vector2f>(readouts.ghostCar.getPosition()) : std::nullopt);
     window.draw(speedText);
     drawSplitAndPenalty();
     if (lapScores.size() == finishedLapCount)

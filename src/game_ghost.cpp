@@ -18,7 +18,7 @@ tolvenkix::GhostRun Game::freshGhostRun() const
 std::optional<tolvenkix::Ghost> Game::loadGhost() const
 {
     const tolvenkix::Circuit& circuit = currentCircuit();
-    tolvenkix::GhostReading reading = tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag);
+    tolvenkix::GhostReading reading = tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag, circuit.legacyTag);
     if (!reading.problem.empty())
         std::cerr << "tolvenkix: " << circuit.ghostFile << " is not used: " << reading.problem << '\n' << std::flush;
     return std::move(reading.ghost);
@@ -36,7 +36,7 @@ void Game::saveBestLapAsGhost()
         return;
     // Read again: another game in this folder may have saved a better ghost since this race began.
     const tolvenkix::Circuit& circuit = currentCircuit();
-    const tolvenkix::GhostReading stored = tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag);
+    const tolvenkix::GhostReading stored = tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag, circuit.legacyTag);
     if (!tolvenkix::becomesGhost(*best, stored.ghost))
         return;
     tolvenkix::storeGhost(circuit.ghostFile, *best, !stored.problem.empty(), std::cerr);

@@ -214,7 +214,7 @@ std::optional<Ghost> parseGhost(std::string_view text, std::string& problem)
     return ghost;
 }
 
-GhostReading readGhostFile(const std::string& path, const std::string& circuit)
+GhostReading readGhostFile(const std::string& path, const std::string& circuit, const std::string& olderTag)
 {
     GhostReading reading;
     const GuardedRead file = readFileGuarded(path, maxGhostFileBytes);
@@ -226,7 +226,8 @@ GhostReading readGhostFile(const std::string& path, const std::string& circuit)
         return reading;
     }
     reading.ghost = parseGhost(file.bytes, reading.problem);
-    if (reading.ghost && reading.ghost->circuit != circuit) {
+    if (reading.ghost && reading.ghost->circuit != circuit &&
+        (olderTag.empty() || reading.ghost->circuit != olderTag)) {
         reading.ghost.reset();
         reading.problem = "made on another circuit";
     }

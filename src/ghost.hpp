@@ -83,7 +83,9 @@ struct GhostReading {
     std::optional<Ghost> ghost;
     std::string problem;
 };
-[[nodiscard]] GhostReading readGhostFile(const std::string& path, const std::string& circuit);
+// A ghost saved under the circuit's `olderTag`, when one is given, is the circuit's too.
+[[nodiscard]] GhostReading readGhostFile(const std::string& path, const std::string& circuit,
+                                         const std::string& olderTag = "");
 
 // The end-of-race write, by storeFileWhole as the score file's: a file that could not be used is
 // kept first, and when it cannot be kept the ghost is not saved over it; nothing is saved over what

@@ -1,3 +1,4 @@
+#include "circuit_check.hpp"
 #include "display_check.hpp"
 #include "game.hpp"
 #include "records.hpp"
@@ -7,10 +8,14 @@
 #include <iostream>
 #include <string_view>
 
-int main(int argc, char** argv)
+int main(int argc, char* argv[])
 {
-    // The records need no window, so they are answered before the display is looked for.
-    if (argc > 1 && std::string_view(argv[1]) == tolvenkix::recordsOption) {
+    // For circuit authors and for the records: neither needs a display nor opens a window. Any
+    // other arguments are ignored.
+    const std::string_view option = argc >= 2 ? argv[1] : "";
+    if (option == tolvenkix::checkOption)
+        return tolvenkix::checkCircuitFiles({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (option == tolvenkix::recordsOption) {
         tolvenkix::printRecords(std::cout, std::cerr);
         return 0;
     }

@@ -1,5 +1,5 @@
-// Circuits from the circuits/ folder through the built game: C switches to them and back, and a
-// broken file is passed over with one line.
+// Circuits from the circuits/ folder through the built game: C switches to them and back, a broken
+// file is passed over with one line, and --check tells an author what is wrong without a display.
 
 #include "running_game.hpp"
 #include "screen_reading.hpp"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -75,7 +76,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     writeFile(circuits / "b_square.txt", smallLoop);
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot startPicture = freshFrame("start");
-    EXPECT_EQ(game->stderrText(), "tolvenkix: circuits/a_broken.txt skipped: the key start is missing\n");
+    EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
 
     std::this_thread::sleep_for(1200ms);
     const Screenshot beforeSwitch = freshFrame("before-switch");
@@ -94,8 +95,55 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const Screenshot back = freshFrame("back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
     EXPECT_TRUE(shows(back, tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize, nameOrigin));
-    EXPECT_EQ(game->stderrText(), "tolvenkix: circuits/a_broken.txt skipped: the key start is missing\n");
+    EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
+}
+
+// Run as a circuit's author would, from a terminal without X: the report on stdout, the status.
+TEST(CircuitCheck, TellsEachFilesProblemsOrThatItIsUsableWithoutADisplay)
+{
+    const TestFolder folder(false);
+    writeFile(folder.path() / "square.txt", smallLoop);
+    writeFile(folder.path() / "broken.txt",
+              "tolvenkix-circuit: 1\nname: Broken\nstart: 1 0\nfacing: Sideways\nroute: 1 2 1\n---\n|  |\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        const char* report;
+        const char* errors;
+    };
+    const Case cases[] = {
+        {"usable", {"--check", "square.txt"}, 0, "square.txt: ok: Square Loop, 24x13, route 1 2 3 4 1\n", ""},
+        {"one not usable",
+         {"--check", "square.txt", "broken.txt"},
+         1,
+         "square.txt: ok: Square Loop, 24x13, route 1 2 3 4 1\n"
+         "broken.txt:4:9: the facing must be left, right, up or down\n"
+         "broken.txt:6:1: the key split is missing; add it above this line\n",
+         ""},
+        {"no file named", {"--check"}, 2, "", "Usage: tolvenkix --check FILE...\n"},
+        {"a file that cannot be read",
+         {"--check", "missing.txt", "square.txt"},
+         2,
+         "square.txt: ok: Square Loop, 24x13, route 1 2 3 4 1\n",
+         "tolvenkix: missing.txt: there is no such file\n"},
+        {"a folder", {"--check", "."}, 2, "", "tolvenkix: .: not a regular file\n"},
+    };
+    const char* const testDisplay = std::getenv("DISPLAY");
+    const std::string kept = testDisplay != nullptr ? testDisplay : "";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TemporaryFolder logs;
+        unsetenv("DISPLAY");
+        ChildProcess game(folder.path(), gameExecutable(), c.arguments, logs.path());
+        setenv("DISPLAY", kept.c_str(), 1);
+        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, ExitStatus::exitedWith(c.status));
+        EXPECT_EQ(game.stdoutText(), c.report);
+        EXPECT_EQ(game.stderrText(), c.errors);
+    }
 }
 
 } // namespace

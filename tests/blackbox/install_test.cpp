@@ -303,6 +303,41 @@ TEST_F(InstalledGame, PlayersOwnWorkingFontIsUsedAndEndingTheLauncherEndsTheGame
     EXPECT_TRUE(fs::is_symlink(dataFolder / "background_music.wav"));
 }
 
+// An author checks circuit files from a terminal: names relative to where the launcher was started,
+// no display needed, the game's report and status through, and no data folder made.
+TEST_F(InstalledGame, CheckIsPassedThroughWithoutADisplayOrADataFolder)
+{
+    fs::create_directories(elsewhere);
+    const fs::path installed = prefix / "share/games/tolvenkix/circuits";
+    writeFile(elsewhere / "oval.txt", readFile(installed / "long_oval.txt"));
+    writeFile(elsewhere / "broken.txt", "tolvenkix-circuit: 2\n");
+    const std::optional<std::string> display = variable("DISPLAY");
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string report;
+    };
+    const Case cases[] = {
+        {{"--check", "oval.txt", (installed / "hairpin_valley.txt").string()},
+         0,
+         "oval.txt: ok: Long Oval, 100x24, route 1 2 3 4 1\n" + (installed / "hairpin_valley.txt").string() +
+             ": ok: Hairpin Valley, 150x40, route 1 4 3 2 1\n"},
+        {{"--check", "broken.txt"}, 1, "broken.txt:1:1: the first line must be \"tolvenkix-circuit: 1\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.back());
+        setVariable("DISPLAY", std::nullopt);
+        GameProcess game(elsewhere, c.arguments, launcher);
+        setVariable("DISPLAY", display);
+        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        EXPECT_EQ(*status, ExitStatus::exitedWith(c.status));
+        EXPECT_EQ(game.stdoutText(), c.report);
+        EXPECT_EQ(game.stderrText(), "");
+    }
+    EXPECT_FALSE(fs::exists(dataFolder));
+}
+
 struct BadInputCase {
     const char* name;
     // Gets the test folder and the prefix; spoils the environment or the installation.

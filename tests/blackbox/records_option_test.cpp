@@ -71,7 +71,7 @@ TEST(Records, OneLinePerCircuitWithoutADisplay)
                                      "Second Loop: no best yet - high_scores-b_loop.txt holds something that is "
                                      "not a score\n"
                                      "Third Loop: no best yet\n");
-    EXPECT_EQ(game.stderrText().rfind("tolvenkix: circuits/broken.txt skipped: ", 0), 0u) << game.stderrText();
+    EXPECT_EQ(game.stderrText().rfind("circuits/broken.txt:1:1: ", 0), 0u) << game.stderrText();
     EXPECT_EQ(readFile(folder.path() / "high_scores-b_loop.txt"), "70000\nlap\n") << "the records changed a table";
 }
 

@@ -1,23 +1,32 @@
-// A real game on the shipped circuits: laps by each circuit's route, C through them all, their own tables.
+// A real game on the shipped circuits: laps by each circuit's route, C through them all, their own
+// tables, and the map of a circuit larger than the view.
 
 #include "game.hpp"
 
 #include "car_tuning.hpp"
 #include "circuit.hpp"
+#include "circuit_map.hpp"
 #include "ghost.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "track_map.hpp"
 
 #include "files.hpp"
+#include "x11_session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -245,6 +254,118 @@ TEST_F(GameCircuits, EachCircuitRacesTheGhostOfItsOwnFile)
     game.useCircuit(index);
     EXPECT_FALSE(game.ghostRun.stored) << "a ghost driven on another circuit was raced";
     EXPECT_EQ(readFile(ownGhost), builtInsGhost);
+}
+
+// The map's own wall colour, and the dots drawn opaque over the see-through road.
+bool isMapWall(sf::Color c)
+{
+    const auto near = [](sf::Uint8 a, sf::Uint8 b) { return std::abs(int(a) - int(b)) <= 8; };
+    return near(c.r, tolvenkix::mapWallColor.r) && near(c.g, tolvenkix::mapWallColor.g) &&
+           near(c.b, tolvenkix::mapWallColor.b);
+}
+
+bool looksLike(sf::Color c, sf::Color expected)
+{
+    return std::abs(int(c.r) - int(expected.r)) <= 24 && std::abs(int(c.g) - int(expected.g)) <= 24 &&
+           std::abs(int(c.b) - int(expected.b)) <= 24;
+}
+
+const sf::IntRect mapArea(static_cast<int>(tolvenkix::mapAreaLeft), static_cast<int>(tolvenkix::mapAreaTop),
+                          static_cast<int>(tolvenkix::mapAreaSize), static_cast<int>(tolvenkix::mapAreaSize));
+
+class GameCircuitMap : public GameCircuits {
+protected:
+    // Frames until the window shows one that passes the check, within a generous limit; the last
+    // picture either way.
+    Screenshot frameWhere(const std::function<bool(const Screenshot&)>& check)
+    {
+        using namespace std::chrono_literals;
+        const tolvenkix::testing::WindowId window = game.window.getSystemHandle();
+        std::optional<Screenshot> shot;
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (std::chrono::steady_clock::now() < deadline) {
+            game.runFrame(frame);
+            // X reads back only what is on the screen.
+            if (x11.isViewable(window) && !x11.isWhollyOnScreen(window))
+                x11.moveWindow(window, 0, 0);
+            shot = x11.capture(window);
+            if (shot && check(*shot))
+                return *shot;
+            std::this_thread::sleep_for(30ms);
+        }
+        EXPECT_TRUE(shot) << "no picture of the window";
+        return shot ? *shot : Screenshot(sf::Image());
+    }
+
+    [[nodiscard]] static sf::Color at(const Screenshot& shot, sf::Vector2f point)
+    {
+        return shot.pixel(static_cast<unsigned>(point.x), static_cast<unsigned>(point.y));
+    }
+
+    X11Session x11;
+};
+
+TEST_F(GameCircuitMap, ACircuitLargerThanTheViewHasAMapWithTheCarAndTheGhostOnIt)
+{
+    const std::size_t index = indexOf("long_oval");
+    game.useCircuit(index);
+    const tolvenkix::Circuit& circuit = game.circuits.list[index];
+    ASSERT_TRUE(game.circuitLook.map);
+    const tolvenkix::MapLayout layout = tolvenkix::mapLayout(circuit);
+    // The oval is wider than tall: the map spans the area's width and stands on its bottom edge.
+    EXPECT_EQ(layout.width, 240u);
+    EXPECT_EQ(layout.top + static_cast<float>(layout.height), 800.0f);
+
+    const sf::Vector2f startDot = tolvenkix::mapPoint(layout, circuit.startX, circuit.startY);
+    const auto carDotAtStart = [&](const Screenshot& shot) {
+        return looksLike(at(shot, startDot), tolvenkix::mapCarColor);
+    };
+    const Screenshot atStart = frameWhere(carDotAtStart);
+    saveScreenshot(atStart, "map-at-the-start");
+    ASSERT_TRUE(carDotAtStart(atStart)) << "no car dot on the map at the start";
+    // The oval's walls drawn small: their length in pixels, far more than a dot.
+    EXPECT_GT(atStart.countPixels(mapArea, isMapWall), 400u);
+    EXPECT_EQ(atStart.countPixels(sf::IntRect(0, 0, 1000, 560), isMapWall), 0u) << "map colours outside its corner";
+
+    // The car on the bottom straight, and the ghost at the start: each dot where its car is.
+    game.racecar.setPosition(circuit.startX + 20.0f * circuit.cellWidth, circuit.startY + 17.0f * circuit.cellHeight);
+    tolvenkix::Ghost ghost;
+    ghost.circuit = circuit.tag;
+    ghost.points = 70000;
+    ghost.lapMs = 60000;
+    ghost.path = {{0, circuit.startX, circuit.startY, 180.0f}, {60000, circuit.startX, circuit.startY, 180.0f}};
+    game.ghostRun.stored = ghost;
+    const sf::Vector2f carDot = tolvenkix::mapPoint(layout, game.racecar.getX(), game.racecar.getY());
+    const auto bothDots = [&](const Screenshot& shot) {
+        return looksLike(at(shot, carDot), tolvenkix::mapCarColor) &&
+               looksLike(at(shot, startDot), tolvenkix::mapGhostColor);
+    };
+    const Screenshot moved = frameWhere(bothDots);
+    saveScreenshot(moved, "map-car-and-ghost");
+    EXPECT_TRUE(bothDots(moved)) << "the dots are not where the car and the ghost are";
+}
+
+TEST_F(GameCircuitMap, TheBuiltInCircuitAndACircuitThatFitsHaveNone)
+{
+    const std::string fits = readFile(assetsDirectory() / tolvenkix::circuitFolder / "long_oval.txt");
+    // The oval's first 70 columns, closed by a wall on the right: 980 by 672 of the view.
+    tolvenkix::CircuitFile small = *tolvenkix::readCircuit(fits).circuit;
+    small.columns = 70;
+    for (std::string& row : small.rows)
+        row = row.substr(0, 69) + "|";
+    const tolvenkix::Circuit circuit = tolvenkix::circuitFromFile(small, "small", fits, 14.0f, 28.0f);
+    EXPECT_FALSE(tolvenkix::circuitHasMap(circuit));
+    game.circuits.list.push_back(circuit);
+
+    const auto drawn = [](const Screenshot& shot) { return !shot.isAllBlack(); };
+    for (const std::size_t index : {std::size_t{0}, game.circuits.list.size() - 1}) {
+        SCOPED_TRACE(index);
+        game.useCircuit(index);
+        EXPECT_FALSE(game.circuitLook.map);
+        const Screenshot shot = frameWhere(drawn);
+        EXPECT_FALSE(shot.isAllBlack()) << "nothing drawn";
+        EXPECT_EQ(shot.countPixels(mapArea, isMapWall), 0u) << "a map on a circuit that fits in the view";
+    }
 }
 
 } // namespace

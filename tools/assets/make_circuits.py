@@ -2,7 +2,9 @@
 """Draws the circuits shipped in assets/circuits/ and the largest one the benchmark races.
 
 Each circuit is boxes of wall characters: a box's corners are cut by diagonals, so the car can
-take them without stopping. Run from the repository's root; the files are written anew."""
+take them without stopping. A start line of ':' crosses the road at the start and arrows along the
+road show the route's way round, in characters that are not walls, so they are driven over.
+Run from the repository's root; the files are written anew."""
 
 import sys
 
@@ -32,6 +34,28 @@ def letter(grid, column, row, text):
         grid[row][column + i] = c
 
 
+WALLS = "-/\\_|"
+
+
+def start_line(grid, column, row):
+    # Across the road: from the start up and down to the walls.
+    for step in (-1, 1):
+        y = row
+        while 0 <= y < len(grid) and grid[y][column] not in WALLS:
+            grid[y][column] = ":"
+            y += step
+
+
+def arrows(grid, along, at, first, last, every, arrow, keep_clear=()):
+    # One arrow every few cells of a row (along="row") or a column, on the road only.
+    for i in range(first, last + 1, every):
+        if any(abs(i - clear) < every for clear in keep_clear):
+            continue
+        y, x = (at, i) if along == "row" else (i, at)
+        if grid[y][x] == " ":
+            grid[y][x] = arrow
+
+
 def write(path, header, grid):
     with open(path, "w", encoding="ascii", newline="\n") as out:
         out.write("tolvenkix-circuit: 1\n")
@@ -47,6 +71,11 @@ def long_oval():
     box(grid, 0, 0, 99, 23, 6)
     box(grid, 18, 7, 81, 16, 3)
     letter(grid, 40, 11, "L O N G   O V A L")
+    start_line(grid, 40, 3)
+    arrows(grid, "row", 3, 10, 90, 10, "<", keep_clear=(40,))
+    arrows(grid, "column", 9, 6, 17, 3, "v")
+    arrows(grid, "row", 20, 10, 90, 10, ">")
+    arrows(grid, "column", 90, 6, 17, 3, "^")
     return [("name", "Long Oval"), ("start", "40 3"), ("facing", "left"), ("split", "50 12"),
             ("route", "1 2 3 4 1"), ("author", "15.78")], grid
 
@@ -60,6 +89,11 @@ def hairpin_valley():
     for x in range(67, 84):
         grid[39][x] = " "
     letter(grid, 62, 12, "H A I R P I N   V A L L E Y")
+    start_line(grid, 40, 3)
+    arrows(grid, "row", 3, 12, 138, 12, ">", keep_clear=(40,))
+    arrows(grid, "column", 139, 8, 32, 4, "v")
+    arrows(grid, "row", 21, 12, 138, 12, "<")
+    arrows(grid, "column", 10, 8, 32, 4, "^")
     return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 20"),
             ("route", "1 4 3 2 1"), ("author", "19.53")], grid
 
@@ -71,6 +105,11 @@ def largest():
     box(grid, 30, 16, 269, 83, 8)
     for row in range(20, 80, 4):
         letter(grid, 40, row, "-|" * 110)
+    start_line(grid, 140, 8)
+    arrows(grid, "row", 8, 20, 280, 20, "<", keep_clear=(140,))
+    arrows(grid, "column", 15, 20, 80, 6, "v")
+    arrows(grid, "row", 91, 20, 280, 20, ">")
+    arrows(grid, "column", 284, 20, 80, 6, "^")
     return [("name", "Largest"), ("start", "140 8"), ("facing", "left"), ("split", "150 50"),
             ("route", "1 2 3 4 1")], grid
 
