@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -52,11 +54,39 @@ protected:
         look.emplace();
     }
 
-    void hold(KeySymbol key, std::chrono::milliseconds duration)
+    // The car's place in a frame, found near where it was last seen.
+    sf::Vector2i carIn(const Screenshot& shot)
+    {
+        const std::optional<CarFix> fix = findCar(*look, shot, lastSeen);
+        if (!fix) {
+            saveScreenshot(shot, "car-not-found");
+            throw std::runtime_error("the car's place on the circuit was not found near " +
+                                     describe(toFloat(lastSeen)));
+        }
+        lastSeen = fix->car;
+        return fix->car;
+    }
+
+    // The key held until a frame shows what the test needs, then let go.
+    Screenshot holdUntil(KeySymbol key, const std::string& name, const std::function<bool(const Screenshot&)>& shows)
     {
         x11.keyDown(key);
-        std::this_thread::sleep_for(duration);
+        const Screenshot shot = waitForFrame(name, shows);
         x11.keyUp(key);
+        return shot;
+    }
+
+    // Waits until two frames show the car at the same place and the same turn.
+    Screenshot waitForRestingCar(const std::string& name)
+    {
+        std::optional<std::pair<sf::Vector2i, std::optional<double>>> previous;
+        return waitForFrame(name, [&](const Screenshot& shot) {
+            const sf::Vector2i car = carIn(shot);
+            const auto seen = std::make_pair(car, carHeading(*look, shot, car));
+            const bool still = previous == seen;
+            previous = seen;
+            return still;
+        });
     }
 
     // Whether the race clock begins with the text; nothing of the circuit is drawn near the clock.
@@ -90,16 +120,22 @@ protected:
 
     std::optional<Screenshot> startPicture;
     std::optional<GameLook> look;
+    sf::Vector2i lastSeen = carStart;
 };
 
 TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
-    hold(XK_Up, 2500ms);
-    hold(XK_Left, 300ms);
+    // Driven off along the straight, then turned on the way, so that position, heading and speed all
+    // differ from the start's.
+    holdUntil(XK_Up, "driven-off", [&](const Screenshot& shot) { return carIn(shot).x <= carStart.x - 60; });
+    holdUntil(XK_Left, "turned", [&](const Screenshot& shot) {
+        const std::optional<double> heading = carHeading(*look, shot, carIn(shot));
+        return heading && *heading <= 165.0;
+    });
     const Screenshot driven = freshFrame("driven");
     ASSERT_GT(differingOutsideTheClock(*startPicture, driven), 1000u) << "the car did not move";
-    ASSERT_TRUE(clockBeginsWith(driven, "00:0")) << "the clock is not where the test reads it";
+    ASSERT_TRUE(clockBeginsWith(driven, "00:")) << "the clock is not where the test reads it";
     ASSERT_FALSE(clockBeginsWith(driven, "00:00:"));
 
     expectOneNewRaceWhileRIsHeld();
@@ -109,14 +145,26 @@ TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
 TEST_F(NewRace, RGetsACarStuckInAWallOut)
 {
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
-    // Turned to face the top wall at rest, then driven into it and left to come to rest there.
-    hold(XK_Right, 920ms);
-    hold(XK_Up, 2500ms);
-    std::this_thread::sleep_for(800ms);
+    // Turned at rest to face the top wall, then driven into it and left to come to rest there. Anywhere
+    // between up-left and up-right meets the same wall.
+    holdUntil(XK_Right, "facing-the-wall", [&](const Screenshot& shot) {
+        const std::optional<double> heading = carHeading(*look, shot, carStart);
+        return heading && *heading >= 255.0;
+    });
+    const Screenshot turned = waitForRestingCar("turned");
+    const std::optional<double> heading = carHeading(*look, turned, carIn(turned));
+    ASSERT_TRUE(heading.has_value()) << "the car's turn cannot be read";
+    ASSERT_GE(*heading, 240.0) << "Right did not turn the car toward the top wall";
+    ASSERT_LE(*heading, 300.0) << "the car turned past the top wall";
+    // The outline shows the car's nose in the wall; let go, the car coasts into it.
+    holdUntil(XK_Up, "nose-in-the-wall",
+              [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });
+    const int restingWidth = readoutWidth(*startPicture);
+    waitForFrame("resting-in-the-wall",
+                 [&](const Screenshot& shot) { return readoutWidth(shot) <= restingWidth + characterWidth; });
 
     // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses
     // it, and each lights the circuit's red outline. Coasting may leave it creeping at a pixel a second.
-    const int restingWidth = readoutWidth(*startPicture);
     for (const auto& [key, duration] : {std::pair{KeySymbol{XK_Up}, 3500ms}, std::pair{KeySymbol{XK_Down}, 2500ms}}) {
         x11.keyDown(key);
         std::this_thread::sleep_for(duration);

@@ -26,6 +26,25 @@ Screenshot RunningGame::freshFrame(const std::string& name)
     return *shot;
 }
 
+Screenshot RunningGame::waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,
+                                     std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::optional<Screenshot> shot = x11.waitForFreshFrame(window, frameTimeout, 1);
+        if (!shot)
+            throw std::runtime_error("the game drew no new frame while waiting for " + name);
+        if (shows(*shot)) {
+            saveScreenshot(*shot, name);
+            return *shot;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            saveScreenshot(*shot, name + "-never");
+            throw std::runtime_error("no frame showed " + name + " within " + std::to_string(limit.count()) + " s");
+        }
+    }
+}
+
 void RunningGame::closeAndExpectExit(ExitStatus expected)
 {
     x11.requestClose(window);
