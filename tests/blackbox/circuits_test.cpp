@@ -14,11 +14,9 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace tolvenkix::testing;
 
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
@@ -77,9 +75,10 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const Screenshot startPicture = freshFrame("start");
     EXPECT_EQ(game->stderrText(), "tolvenkix: circuits/a_broken.txt skipped: the key start is missing\n");
 
-    std::this_thread::sleep_for(1200ms);
-    const Screenshot beforeSwitch = freshFrame("before-switch");
-    ASSERT_FALSE(shows(beforeSwitch, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin));
+    // Past the first second, so that a clock started again shows.
+    waitForFrame("before-switch", [&](const Screenshot& shot) {
+        return !shows(shot, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin);
+    });
 
     press(XK_c);
     const Screenshot onSquare = freshFrame("square-loop");
