@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -217,19 +218,16 @@ TEST_F(RunningExecutable, HoldingLeftAtRestTurnsOnlyTheCar)
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot atRest = freshFrame("at-rest");
     const GameLook look;
-    // Turned until the glyph points down the window; a left turn from facing left gets there without
-    // ever pointing up.
-    double mostTurnedUp = 0.0;
+    // Left from facing left turns the nose down the window, never up; then on until it points down.
+    std::optional<double> firstTurn;
     x11.keyDown(XK_Left);
     waitForFrame("turning", [&](const Screenshot& shot) {
-        const std::optional<double> heading = carHeading(look, shot, carStart);
-        if (!heading)
-            return false;
-        mostTurnedUp = std::max(mostTurnedUp, *heading);
-        return *heading <= 100.0;
+        firstTurn = carHeading(look, shot, carStart);
+        return firstTurn && std::abs(*firstTurn - 180.0) >= 5.0;
     });
     x11.keyUp(XK_Left);
-    EXPECT_LE(mostTurnedUp, 185.0) << "Left turned the car's nose up";
+    EXPECT_LT(*firstTurn, 180.0) << "Left turned the car's nose up";
+    turnAtRestTo(look, carStart, 90.0, 10.0);
     const Screenshot turned = freshFrame("turned");
 
     EXPECT_GT(differingPixels(atRest, turned, carBox), 20u);

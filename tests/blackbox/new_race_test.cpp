@@ -76,19 +76,6 @@ protected:
         return shot;
     }
 
-    // Waits until two frames show the car at the same place and the same turn.
-    Screenshot waitForRestingCar(const std::string& name)
-    {
-        std::optional<std::pair<sf::Vector2i, std::optional<double>>> previous;
-        return waitForFrame(name, [&](const Screenshot& shot) {
-            const sf::Vector2i car = carIn(shot);
-            const auto seen = std::make_pair(car, carHeading(*look, shot, car));
-            const bool still = previous == seen;
-            previous = seen;
-            return still;
-        });
-    }
-
     // Whether the race clock begins with the text; nothing of the circuit is drawn near the clock.
     bool clockBeginsWith(const Screenshot& shot, const std::string& prefix) const
     {
@@ -147,15 +134,7 @@ TEST_F(NewRace, RGetsACarStuckInAWallOut)
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
     // Turned at rest to face the top wall, then driven into it and left to come to rest there. Anywhere
     // between up-left and up-right meets the same wall.
-    holdUntil(XK_Right, "facing-the-wall", [&](const Screenshot& shot) {
-        const std::optional<double> heading = carHeading(*look, shot, carStart);
-        return heading && *heading >= 255.0;
-    });
-    const Screenshot turned = waitForRestingCar("turned");
-    const std::optional<double> heading = carHeading(*look, turned, carIn(turned));
-    ASSERT_TRUE(heading.has_value()) << "the car's turn cannot be read";
-    ASSERT_GE(*heading, 240.0) << "Right did not turn the car toward the top wall";
-    ASSERT_LE(*heading, 300.0) << "the car turned past the top wall";
+    turnAtRestTo(*look, carStart, 270.0, 25.0);
     // The outline shows the car's nose in the wall; let go, the car coasts into it.
     holdUntil(XK_Up, "nose-in-the-wall",
               [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });

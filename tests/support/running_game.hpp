@@ -5,12 +5,14 @@
 //   gameWindowTitle, the timeouts   named here once, for every test that starts the game
 //   RunningGame                     a fixture: a test folder with the assets, a display session, and
 //                                   start() / freshFrame() / closeAndExpectExit() around the checks, and
-//                                   waitForFrame(): fresh frames until one shows what the test steers for
+//                                   waitForFrame(): fresh frames until one shows what the test steers for,
+//                                   turnAtRestTo(): the car turned until its glyph shows the heading
 // A new black-box test derives from RunningGame (or uses GameProcess for a game that must not start)
 // and holds only its checks.
 
 #include "files.hpp"
 #include "processes.hpp"
+#include "screen_reading.hpp"
 #include "screenshots.hpp"
 #include "x11_session.hpp"
 
@@ -57,6 +59,12 @@ protected:
     // last frame saved, when none does within the limit.
     Screenshot waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,
                             std::chrono::seconds limit = steerTimeout);
+    // The car's heading in degrees, as carHeading reads it, once two fresh frames show the same.
+    double settledHeading(const GameLook& look, sf::Vector2i car);
+    // Turns the car at rest at that place until its heading is within the tolerance of the target, in
+    // degrees: each turn is held for as long as the game's turn rate needs, then the heading is read
+    // again, so a starved game that turned less is turned on. Returns the heading reached.
+    double turnAtRestTo(const GameLook& look, sf::Vector2i car, double target, double tolerance);
     // Closes the window as a user does; the process must end with that status and take its window along.
     void closeAndExpectExit(ExitStatus expected = ExitStatus::exitedWith(0));
 
