@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -27,6 +26,9 @@ using namespace tolvenkix::testing;
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
                                                             static_cast<int>(tolvenkix::clockReadoutOffsetY));
 const sf::Vector2i carStart(1000, 80);
+
+// Track and title lettering below the car, clear of every readout.
+const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
 
 // About one character of the readouts' font at their usual size.
 constexpr int characterWidth = 14;
@@ -52,19 +54,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(start());
         startPicture = freshFrame("start");
         look.emplace();
-    }
-
-    // The car's place in a frame, found near where it was last seen.
-    sf::Vector2i carIn(const Screenshot& shot)
-    {
-        const std::optional<CarFix> fix = findCar(*look, shot, lastSeen);
-        if (!fix) {
-            saveScreenshot(shot, "car-not-found");
-            throw std::runtime_error("the car's place on the circuit was not found near " +
-                                     describe(toFloat(lastSeen)));
-        }
-        lastSeen = fix->car;
-        return fix->car;
     }
 
     // The key held until a frame shows what the test needs, then let go.
@@ -107,19 +96,16 @@ protected:
 
     std::optional<Screenshot> startPicture;
     std::optional<GameLook> look;
-    sf::Vector2i lastSeen = carStart;
 };
 
 TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
-    // Driven off along the straight, then turned on the way, so that position, heading and speed all
-    // differ from the start's.
-    holdUntil(XK_Up, "driven-off", [&](const Screenshot& shot) { return carIn(shot).x <= carStart.x - 60; });
-    holdUntil(XK_Left, "turned", [&](const Screenshot& shot) {
-        const std::optional<double> heading = carHeading(*look, shot, carIn(shot));
-        return heading && *heading <= 165.0;
-    });
+    // Turned a little at rest, then driven off along the straight, so that heading, position and speed all
+    // differ from the start's; the world below the car slides right as it drives left.
+    turnAtRestTo(*look, carStart, 168.0, 8.0);
+    holdUntil(XK_Up, "driven-off",
+              [&](const Screenshot& shot) { return horizontalShift(*startPicture, shot, lowerTrackBand, 400) >= 60; });
     const Screenshot driven = freshFrame("driven");
     ASSERT_GT(differingOutsideTheClock(*startPicture, driven), 1000u) << "the car did not move";
     ASSERT_TRUE(clockBeginsWith(driven, "00:")) << "the clock is not where the test reads it";

@@ -291,14 +291,6 @@ bool isSureFix(const CarFix& fix)
     return fix.near >= 0.95 && fix.exact >= fix.runnerUp + 0.1;
 }
 
-std::optional<CarFix> findCar(const GameLook& look, const Screenshot& shot, sf::Vector2i around)
-{
-    for (const int radius : {50, 200})
-        if (const std::optional<CarFix> fix = locateCar(look, shot, around, radius); fix && isSureFix(*fix))
-            return fix;
-    return std::nullopt;
-}
-
 std::optional<double> carHeading(const GameLook& look, const Screenshot& shot, sf::Vector2i car)
 {
     const LitMap lit = LitMap(shot.cropped(carArea).picture()).grown();

@@ -6,7 +6,7 @@
 //   GameLook                 the circuit and lines of text drawn in the game's font, off screen
 //   View                     one captured picture with the car's place on the circuit known: overlay
 //                            pixels, whether a text is shown, numbers read digit by digit, list lines
-//   locateCar, findCar       the car's place on the circuit, from where the circuit lies in the picture
+//   locateCar                the car's place on the circuit, from where the circuit lies in the picture
 //   carHeading               which way the car's glyph points, from how the game's glyph covers the picture
 
 #include "screenshots.hpp"
@@ -156,8 +156,6 @@ struct CarFix {
 
 // Nearly all of the picture lies on the circuit there, and clearly more of it than anywhere else.
 [[nodiscard]] bool isSureFix(const CarFix& fix);
-// A sure fix near where the car should be, or anywhere in a wider search; empty when neither is sure.
-[[nodiscard]] std::optional<CarFix> findCar(const GameLook& look, const Screenshot& shot, sf::Vector2i around);
 
 // The turn of the car's glyph in degrees, from 0 to 360: 0 points right, 90 down the window. The car is
 // at the given place on the circuit; empty when no turn of the glyph matches the picture well.
