@@ -15,11 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 namespace {
 
-using namespace std::chrono_literals;
 using namespace tolvenkix::testing;
 
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
@@ -78,9 +76,10 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const Screenshot startPicture = freshFrame("start");
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
 
-    std::this_thread::sleep_for(1200ms);
-    const Screenshot beforeSwitch = freshFrame("before-switch");
-    ASSERT_FALSE(shows(beforeSwitch, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin));
+    // Past the first second, so that a clock started again shows.
+    waitForFrame("before-switch", [&](const Screenshot& shot) {
+        return !shows(shot, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin);
+    });
 
     press(XK_c);
     const Screenshot onSquare = freshFrame("square-loop");

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -206,12 +207,12 @@ TEST_F(Desktop, F11FillsTheScreenAtThePicturesProportionsAndGivesTheWindowBack)
     // The race went on where it was: the car has not moved, and the view is the start's.
     const Screenshot again = freshFrame("windowed-again");
     EXPECT_EQ(differingPixels(startPicture, again) - differingPixels(startPicture, again, clockArea), 0u);
-    // And the arrows still drive.
+    // And the arrows still drive: the world below the car slides right.
     x11.keyDown(XK_Up);
-    std::this_thread::sleep_for(1500ms);
+    waitForFrame("driven-after-fullscreen", [&](const Screenshot& shot) {
+        return horizontalShift(again, shot, {0, 560, 1000, 160}, 400) >= 5;
+    });
     x11.keyUp(XK_Up);
-    const Screenshot driven = freshFrame("driven-after-fullscreen");
-    EXPECT_GE(horizontalShift(again, driven, {0, 560, 1000, 160}, 400), 5);
 
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }
@@ -301,41 +302,91 @@ std::vector<double> levelsPerTenth(const Sound& sound)
     return levels;
 }
 
+// Each tenth of a second heard so far: 'L' loud, 's' silent, '~' in between. Nothing while the file
+// has no sound data yet.
+std::string tenthsHeard(const std::filesystem::path& heard)
+{
+    std::string tenths;
+    try {
+        for (const double level : levelsPerTenth(readWave(heard)))
+            tenths += level > 0.02 ? 'L' : level < 1e-4 ? 's' : '~';
+    } catch (const std::runtime_error&) {
+        // Not written so far.
+    }
+    return tenths;
+}
+
+// The runs of tenths, as "L12 s15 ~1 ..." for messages.
+std::string describeRuns(const std::string& tenths)
+{
+    std::ostringstream trace;
+    for (std::size_t i = 0; i < tenths.size();) {
+        const std::size_t end = tenths.find_first_not_of(tenths[i], i);
+        const std::size_t stop = end == std::string::npos ? tenths.size() : end;
+        trace << tenths[i] << (stop - i) << " ";
+        i = stop;
+    }
+    return trace.str();
+}
+
+// The length of the run of silence that the tenths end with.
+std::size_t trailingSilence(const std::string& tenths)
+{
+    const std::size_t last = tenths.find_last_not_of('s');
+    return last == std::string::npos ? tenths.size() : tenths.size() - last - 1;
+}
+
+// Loud tenths since the last silent one.
+std::size_t loudSinceSilence(const std::string& tenths)
+{
+    const std::size_t last = tenths.find_last_of('s');
+    const std::size_t from = last == std::string::npos ? 0 : last + 1;
+    return static_cast<std::size_t>(std::count(tenths.begin() + static_cast<std::ptrdiff_t>(from), tenths.end(), 'L'));
+}
+
 TEST_F(Desktop, MSilencesTheMusicAndASecondMBringsItBack)
 {
-    // OpenAL Soft writes what it plays into a wave file instead of the null output.
+    // OpenAL Soft writes what it plays into a wave file instead of the null output, as it plays it.
     const std::filesystem::path heard = folder.path() / "heard.wav";
     std::ofstream(folder.path() / "alsoft.conf") << "[general]\ndrivers=wave\n[wave]\nfile=" << heard.string() << "\n";
     ::unsetenv("ALSOFT_DRIVERS");
     ::setenv("ALSOFT_CONF", (folder.path() / "alsoft.conf").c_str(), 1);
     ASSERT_NO_FATAL_FAILURE(start());
-    std::this_thread::sleep_for(1500ms);
+
+    // Each step waits until the file holds what a listener would have heard by then.
+    std::string tenths;
+    const auto waitToHear = [&](const char* what, const std::function<bool()>& heardEnough) {
+        const auto deadline = std::chrono::steady_clock::now() + steerTimeout;
+        while (!heardEnough()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                throw std::runtime_error(std::string("never heard ") + what +
+                                         "; runs of tenths of a second: " + describeRuns(tenths));
+            std::this_thread::sleep_for(50ms);
+            tenths = tenthsHeard(heard);
+        }
+    };
+    waitToHear("a second of music", [&] { return loudSinceSilence(tenths) >= 10; });
     tap(XK_m);
-    std::this_thread::sleep_for(1500ms);
+    waitToHear("a second of silence after M", [&] { return trailingSilence(tenths) >= 10; });
+    const std::size_t silenceBeforeSecondM = trailingSilence(tenths);
     tap(XK_m);
-    std::this_thread::sleep_for(1500ms);
+    waitToHear("the music again after the second M", [&] { return loudSinceSilence(tenths) >= 5; });
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 
     // Runs of half a second or more, loud or silent; the music itself is never quiet for that long.
-    const std::vector<double> levels = levelsPerTenth(readWave(heard));
+    tenths = tenthsHeard(heard);
     std::string runs;
-    std::ostringstream trace;
-    for (std::size_t i = 0; i < levels.size();) {
-        const auto kind = [&](double level) { return level > 0.02 ? 'L' : level < 1e-4 ? 's' : '~'; };
-        std::size_t end = i;
-        while (end < levels.size() && kind(levels[end]) == kind(levels[i]))
-            ++end;
-        trace << kind(levels[i]) << (end - i) << " ";
-        if (end - i >= 5 && kind(levels[i]) != '~')
-            runs += kind(levels[i]);
-        i = end;
+    for (std::size_t i = 0; i < tenths.size();) {
+        const std::size_t end = tenths.find_first_not_of(tenths[i], i);
+        const std::size_t stop = end == std::string::npos ? tenths.size() : end;
+        if (stop - i >= 5 && tenths[i] != '~')
+            runs += tenths[i];
+        i = stop;
     }
-    EXPECT_NE(runs.find("LsL"), std::string::npos) << "runs of tenths of a second: " << trace.str();
-    std::size_t silentTenths = 0;
-    for (const double level : levels)
-        silentTenths += level < 1e-4 ? 1u : 0u;
-    EXPECT_GE(silentTenths, 10u);
-    EXPECT_LE(silentTenths, 25u) << "silent for longer than muted: " << trace.str();
+    EXPECT_NE(runs.find("LsL"), std::string::npos) << "runs of tenths of a second: " << describeRuns(tenths);
+    // The silence ends once the second M has reached the game: a second at most after what was heard.
+    const auto silentTenths = static_cast<std::size_t>(std::count(tenths.begin(), tenths.end(), 's'));
+    EXPECT_LE(silentTenths, silenceBeforeSecondM + 10) << "silent for longer than muted: " << describeRuns(tenths);
 }
 
 } // namespace

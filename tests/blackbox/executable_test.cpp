@@ -2,6 +2,7 @@
 // and what it shows read back from the window.
 
 #include "running_game.hpp"
+#include "screen_reading.hpp"
 
 #include "ghost.hpp"
 #include "high_scores.hpp"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -18,13 +20,11 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::chrono_literals;
 using namespace tolvenkix::testing;
 
 // Window areas of the start picture; the camera keeps the car at the window point (500,400).
@@ -37,6 +37,7 @@ const sf::IntRect clockArea(400, 40, 200, 50);
 const sf::IntRect savedTimesFirstLine(15, 100, 320, 35);
 // Track and title lettering below the car, clear of every readout.
 const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
+const sf::Vector2i carStart(1000, 80);
 
 void writeTextFile(const std::filesystem::path& path)
 {
@@ -141,10 +142,13 @@ TEST(NoDisplay, PrintsOneLineAndExitsWithStatusOne)
 
 class RunningExecutable : public RunningGame {
 protected:
-    void holdKey(KeySymbol key, std::chrono::milliseconds duration)
+    // With Up held, the first frame whose world below the car has slid right by the distance.
+    Screenshot driveUntilShifted(const Screenshot& atRest, int distance, const std::string& name)
     {
-        x11.keyDown(key);
-        std::this_thread::sleep_for(duration);
+        x11.keyDown(XK_Up);
+        return waitForFrame(name, [&](const Screenshot& shot) {
+            return horizontalShift(atRest, shot, lowerTrackBand, 400) >= distance;
+        });
     }
 
     // Closes the window as a user does: a clean exit, and an unfinished race saves nothing.
@@ -193,12 +197,10 @@ TEST_F(RunningExecutable, HoldingUpDrivesLeftAlongTheTopStraightAndRaisesTheSpee
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot atRest = freshFrame("at-rest");
-    holdKey(XK_Up, 3000ms);
-    const Screenshot driving = freshFrame("after-3s-of-up");
+    // The car drives left, so the world below it slides right while the car stays centred.
+    const Screenshot driving = driveUntilShifted(atRest, 40, "driven-40px");
     x11.keyUp(XK_Up);
 
-    // The car drives left, so the world below it slides right while the car stays centred.
-    EXPECT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 30);
     EXPECT_GT(driving.countPixels(carGlyphStart, isLit), 0u);
     EXPECT_GT(driving.countPixels(topWallRow, isLit), 500u) << "the car left the straight";
 
@@ -215,10 +217,18 @@ TEST_F(RunningExecutable, HoldingLeftAtRestTurnsOnlyTheCar)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot atRest = freshFrame("at-rest");
-    holdKey(XK_Left, 1000ms);
-    // Released before the capture, so a slow frame cannot stretch the turn.
+    const GameLook look;
+    // Left from facing left turns the nose down the window, never up; then on until it points down.
+    std::optional<double> firstTurn;
+    x11.keyDown(XK_Left);
+    waitForFrame("turning", [&](const Screenshot& shot) {
+        firstTurn = carHeading(look, shot, carStart);
+        return firstTurn && std::abs(*firstTurn - 180.0) >= 5.0;
+    });
     x11.keyUp(XK_Left);
-    const Screenshot turned = freshFrame("after-1s-of-left");
+    EXPECT_LT(*firstTurn, 180.0) << "Left turned the car's nose up";
+    turnAtRestTo(look, carStart, 90.0, 10.0);
+    const Screenshot turned = freshFrame("turned");
 
     EXPECT_GT(differingPixels(atRest, turned, carBox), 20u);
     // Facing left, a left turn points the nose down the screen.
@@ -237,9 +247,8 @@ TEST_F(RunningExecutable, ClosingWhileDrivingEndsCleanlyAndSavesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot atRest = freshFrame("at-rest");
-    holdKey(XK_Up, 1000ms);
-    const Screenshot driving = freshFrame("driving-at-close");
-    ASSERT_GE(horizontalShift(atRest, driving, lowerTrackBand, 400), 1) << "not moving";
+    // Up stays held through the close.
+    driveUntilShifted(atRest, 5, "driving-at-close");
 
     closeAndExpectCleanExit();
 }

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -25,6 +26,9 @@ using namespace tolvenkix::testing;
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
                                                             static_cast<int>(tolvenkix::clockReadoutOffsetY));
 const sf::Vector2i carStart(1000, 80);
+
+// Track and title lettering below the car, clear of every readout.
+const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
 
 // About one character of the readouts' font at their usual size.
 constexpr int characterWidth = 14;
@@ -52,11 +56,13 @@ protected:
         look.emplace();
     }
 
-    void hold(KeySymbol key, std::chrono::milliseconds duration)
+    // The key held until a frame shows what the test needs, then let go.
+    Screenshot holdUntil(KeySymbol key, const std::string& name, const std::function<bool(const Screenshot&)>& shows)
     {
         x11.keyDown(key);
-        std::this_thread::sleep_for(duration);
+        const Screenshot shot = waitForFrame(name, shows);
         x11.keyUp(key);
+        return shot;
     }
 
     // Whether the race clock begins with the text; nothing of the circuit is drawn near the clock.
@@ -95,11 +101,14 @@ protected:
 TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
 {
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
-    hold(XK_Up, 2500ms);
-    hold(XK_Left, 300ms);
+    // Turned a little at rest, then driven off along the straight, so that heading, position and speed all
+    // differ from the start's; the world below the car slides right as it drives left.
+    turnAtRestTo(*look, carStart, 168.0, 8.0);
+    holdUntil(XK_Up, "driven-off",
+              [&](const Screenshot& shot) { return horizontalShift(*startPicture, shot, lowerTrackBand, 400) >= 60; });
     const Screenshot driven = freshFrame("driven");
     ASSERT_GT(differingOutsideTheClock(*startPicture, driven), 1000u) << "the car did not move";
-    ASSERT_TRUE(clockBeginsWith(driven, "00:0")) << "the clock is not where the test reads it";
+    ASSERT_TRUE(clockBeginsWith(driven, "00:")) << "the clock is not where the test reads it";
     ASSERT_FALSE(clockBeginsWith(driven, "00:00:"));
 
     expectOneNewRaceWhileRIsHeld();
@@ -109,14 +118,18 @@ TEST_F(NewRace, RAfterDrivingShowsTheStartAgain)
 TEST_F(NewRace, RGetsACarStuckInAWallOut)
 {
     ASSERT_NO_FATAL_FAILURE(startAndRemember());
-    // Turned to face the top wall at rest, then driven into it and left to come to rest there.
-    hold(XK_Right, 920ms);
-    hold(XK_Up, 2500ms);
-    std::this_thread::sleep_for(800ms);
+    // Turned at rest to face the top wall, then driven into it and left to come to rest there. Anywhere
+    // between up-left and up-right meets the same wall.
+    turnAtRestTo(*look, carStart, 270.0, 25.0);
+    // The outline shows the car's nose in the wall; let go, the car coasts into it.
+    holdUntil(XK_Up, "nose-in-the-wall",
+              [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });
+    const int restingWidth = readoutWidth(*startPicture);
+    waitForFrame("resting-in-the-wall",
+                 [&](const Screenshot& shot) { return readoutWidth(shot) <= restingWidth + characterWidth; });
 
     // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses
     // it, and each lights the circuit's red outline. Coasting may leave it creeping at a pixel a second.
-    const int restingWidth = readoutWidth(*startPicture);
     for (const auto& [key, duration] : {std::pair{KeySymbol{XK_Up}, 3500ms}, std::pair{KeySymbol{XK_Down}, 2500ms}}) {
         x11.keyDown(key);
         std::this_thread::sleep_for(duration);

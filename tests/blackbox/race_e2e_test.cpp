@@ -252,8 +252,8 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
     // G hides the ghost; the driver reads the circuit without it.
     x11.keyDown(XK_g);
     x11.keyUp(XK_g);
-    std::this_thread::sleep_for(200ms);
-    EXPECT_LE(ghostIn(freshFrame("ghost-hidden")).pixels, 3u) << "G left the ghost drawn";
+    const Screenshot hidden = freshFrame("ghost-hidden");
+    EXPECT_LE(ghostIn(hidden).pixels, 3u) << "G left the ghost drawn";
     driver.emplace(x11, window, *look);
     const View secondFinish = driveRace();
     const std::int32_t secondBest = bestLapOfTheList();

@@ -96,6 +96,14 @@ protected:
         return View(look, shot, carStart).numberAfter("00:", tolvenkix::readoutCharacterSize, clockTextAt);
     }
 
+    // The first frame whose world below the car has slid right by the distance since the picture: the
+    // car driven on, as it drives left along the top straight.
+    Screenshot waitUntilDrivenFrom(const Screenshot& from, int distance, const std::string& name)
+    {
+        return waitForFrame(
+            name, [&](const Screenshot& shot) { return horizontalShift(from, shot, lowerTrackBand, 400) >= distance; });
+    }
+
     // A picture as it is now, some time after the last one; the game runs about 28 frames a second.
     Screenshot captureAfter(std::chrono::milliseconds wait)
     {
@@ -112,8 +120,9 @@ protected:
 
 TEST_F(Pause, HoldsTheClockAndThePictureAndLeavesTheTimeOutOfTheRace)
 {
+    const Screenshot atStart = freshFrame("start");
     x11.keyDown(XK_Up);
-    std::this_thread::sleep_for(1s);
+    waitUntilDrivenFrom(atStart, 10, "driving");
     tap(XK_p);
     const auto pausedAt = std::chrono::steady_clock::now();
     const Screenshot paused = waitForPause("paused");
@@ -134,17 +143,17 @@ TEST_F(Pause, HoldsTheClockAndThePictureAndLeavesTheTimeOutOfTheRace)
     ASSERT_TRUE(secondsAfter.has_value());
     EXPECT_LE(*secondsAfter, *secondsAtPause + 1) << "the ten seconds of pause were counted";
     // The car goes on driving.
-    const Screenshot later = captureAfter(1s);
+    waitUntilDrivenFrom(*going, 10, "driving-on");
     x11.keyUp(XK_Up);
-    EXPECT_GE(horizontalShift(*going, later, lowerTrackBand, 400), 10);
 
     closeAndExpectExit();
 }
 
 TEST_F(Pause, EscPausesAsPAndRWhilePausedStartsARunningRace)
 {
+    const Screenshot atStart = freshFrame("start");
     x11.keyDown(XK_Up);
-    std::this_thread::sleep_for(2s);
+    waitUntilDrivenFrom(atStart, 30, "driven-off");
     x11.keyUp(XK_Up);
     tap(XK_Escape);
     const Screenshot paused = waitForPause("paused-by-esc");
@@ -159,9 +168,8 @@ TEST_F(Pause, EscPausesAsPAndRWhilePausedStartsARunningRace)
     EXPECT_EQ(clockSeconds(fresh), 0L);
     // Back on the start line: the straight's wall row is where it is at start, and the car answers Up.
     x11.keyDown(XK_Up);
-    const Screenshot driving = captureAfter(1500ms);
+    waitUntilDrivenFrom(fresh, 5, "driving-after-r");
     x11.keyUp(XK_Up);
-    EXPECT_GE(horizontalShift(fresh, driving, lowerTrackBand, 400), 5);
     EXPECT_NE(differingPixels(pausedAgain, fresh, lowerTrackBand), 0u) << "R left the car where it was";
 
     closeAndExpectExit();
@@ -185,10 +193,10 @@ TEST_F(Pause, FocusElsewherePausesAndKeysThereDoNothingUntilPIsPressedBack)
     tap(XK_p);
     const std::optional<Screenshot> going = x11.waitForChange(window, paused, clockArea, 1, frameTimeout);
     ASSERT_TRUE(going.has_value()) << "P did not go on";
+    // Up drives with the focus back.
     x11.keyDown(XK_Up);
-    const Screenshot driving = captureAfter(1500ms);
+    waitUntilDrivenFrom(*going, 5, "driving-with-focus-back");
     x11.keyUp(XK_Up);
-    EXPECT_GE(horizontalShift(*going, driving, lowerTrackBand, 400), 5) << "Up does not drive with the focus back";
 
     closeAndExpectExit();
 }
@@ -196,8 +204,10 @@ TEST_F(Pause, FocusElsewherePausesAndKeysThereDoNothingUntilPIsPressedBack)
 // Stopped for seconds with Up held, the game's next frame has that whole delay for its time.
 TEST_F(Pause, AStoppedAndContinuedGameMovesTheCarAsFarAsAFewFrames)
 {
+    const Screenshot atStart = freshFrame("start");
     x11.keyDown(XK_Up);
-    std::this_thread::sleep_for(2s);
+    // Well under way, still on the top straight.
+    waitUntilDrivenFrom(atStart, 40, "under-way");
     ASSERT_EQ(kill(game->pid(), SIGSTOP), 0);
     const Screenshot stopped = captureAfter(100ms);
     std::this_thread::sleep_for(3s);

@@ -11,9 +11,8 @@
 #include "track_map.hpp"
 
 #include "files.hpp"
+#include "game_focus.hpp"
 #include "x11_session.hpp"
-
-#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
@@ -54,12 +53,10 @@ protected:
         game->prepareRun();
     }
 
-    // A key pressed and released, then a frame that takes its event.
+    // A key pressed and released, then a frame that takes its events.
     void press(KeySymbol key)
     {
-        keys.keyDown(key);
-        keys.keyUp(key);
-        sf::sleep(sf::milliseconds(150));
+        pressKey(keys, *game, key);
         game->runFrame(frame);
     }
 

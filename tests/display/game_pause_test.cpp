@@ -7,6 +7,7 @@
 #include "game_focus.hpp"
 #include "x11_session.hpp"
 
+#include <SFML/System/Clock.hpp>
 #include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
@@ -106,10 +107,12 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     // A new race started while paused runs, its time counted from its own start.
     game.togglePause();
     sf::sleep(sf::milliseconds(50));
+    const sf::Clock sinceR;
     game.handleKeyPress(sf::Keyboard::R);
+    const sf::Time raceTime = game.raceTime();
+    EXPECT_LE(raceTime, sinceR.getElapsedTime()) << "the race time was not counted from R";
     EXPECT_FALSE(game.pause.paused);
     EXPECT_EQ(game.pause.pausedTotal, sf::Time::Zero);
-    EXPECT_LT(game.raceTime(), sf::milliseconds(50));
 
     // The end screen has nothing to pause.
     game.lapScores = {1, 2, 3};

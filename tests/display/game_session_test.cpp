@@ -8,15 +8,16 @@
 #include "race_rules.hpp"
 
 #include "files.hpp"
+#include "game_focus.hpp"
 #include "x11_session.hpp"
-
-#include <SFML/System/Sleep.hpp>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -36,13 +37,8 @@ class Session : public ::testing::Test {
 protected:
     void SetUp() override { game.prepareRun(); }
 
-    // A key pressed and released; the events have reached the game's window once this returns.
-    void press(KeySymbol key)
-    {
-        keys.keyDown(key);
-        keys.keyUp(key);
-        sf::sleep(sf::milliseconds(150));
-    }
+    // A key pressed and released; the game's next frame takes its events.
+    void press(KeySymbol key) { tolvenkix::testing::pressKey(keys, game, key); }
 
     // A race that ends in the next frame's end screen, with these lap points.
     void finishRace(std::vector<std::uint32_t> laps)
@@ -214,7 +210,9 @@ TEST_F(Session, MSilencesTheMusicAndBringsItBackWhileTheStreamPlaysOn)
     EXPECT_FLOAT_EQ(game.music.getVolume(), 0.0f);
     EXPECT_EQ(game.music.getStatus(), sf::Music::Playing);
     const sf::Time mutedAt = game.music.getPlayingOffset();
-    sf::sleep(sf::milliseconds(400));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (game.music.getPlayingOffset() <= mutedAt && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_GT(game.music.getPlayingOffset(), mutedAt) << "the stream stopped while muted";
 
     // A new race keeps the choice.

@@ -19,4 +19,13 @@ void giveGameTheFocus(X11Session& x11, Game& game)
     ASSERT_TRUE(game.session.keyboardFocus) << "the game did not follow the focus to its window";
 }
 
+void pressKey(X11Session& x11, Game& game, KeySymbol key)
+{
+    // Each XTEST event is delivered before the server answers the sync that follows it; asking for the
+    // window's place then waits on the game's connection, reading what was sent to it before the answer.
+    x11.keyDown(key);
+    x11.keyUp(key);
+    static_cast<void>(game.window.getPosition());
+}
+
 } // namespace tolvenkix::testing

@@ -126,12 +126,6 @@ void sleepFor(double seconds)
     std::this_thread::sleep_for(std::chrono::microseconds(std::lround(seconds * 1e6)));
 }
 
-// Nearly all of the picture lies on the circuit there, and clearly more of it than anywhere else.
-bool isSureFix(const CarFix& fix)
-{
-    return fix.near >= 0.95 && fix.exact >= fix.runnerUp + 0.1;
-}
-
 } // namespace
 
 RaceDriver::RaceDriver(X11Session& x11_, WindowId window_, const GameLook& look_)

@@ -1,6 +1,10 @@
 #include "running_game.hpp"
 
+#include "car_tuning.hpp"
+
+#include <cmath>
 #include <stdexcept>
+#include <thread>
 
 namespace tolvenkix::testing {
 
@@ -24,6 +28,57 @@ Screenshot RunningGame::freshFrame(const std::string& name)
         throw std::runtime_error("the game drew no new frame");
     saveScreenshot(*shot, name);
     return *shot;
+}
+
+Screenshot RunningGame::waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,
+                                     std::chrono::seconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        std::optional<Screenshot> shot = x11.waitForFreshFrame(window, frameTimeout, 1);
+        if (!shot)
+            throw std::runtime_error("the game drew no new frame while waiting for " + name);
+        if (shows(*shot)) {
+            saveScreenshot(*shot, name);
+            return *shot;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            saveScreenshot(*shot, name + "-never");
+            throw std::runtime_error("no frame showed " + name + " within " + std::to_string(limit.count()) + " s");
+        }
+    }
+}
+
+double RunningGame::settledHeading(const GameLook& look, sf::Vector2i car)
+{
+    std::optional<double> previous;
+    std::optional<double> heading;
+    waitForFrame("a settled heading", [&](const Screenshot& shot) {
+        previous = heading;
+        heading = carHeading(look, shot, car);
+        return heading && heading == previous;
+    });
+    return *heading;
+}
+
+double RunningGame::turnAtRestTo(const GameLook& look, sf::Vector2i car, double target, double tolerance)
+{
+    constexpr double degreesPerSecond = static_cast<double>(tolvenkix::carTurnRate) * 180.0 / 3.141592653589793;
+    const auto deadline = std::chrono::steady_clock::now() + steerTimeout;
+    for (;;) {
+        const double heading = settledHeading(look, car);
+        // The other way round when that is shorter: from -180 to 180.
+        const double turn = std::remainder(target - heading, 360.0);
+        if (std::abs(turn) <= tolerance)
+            return heading;
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("the car was not turned to " + std::to_string(target) + " degrees; it stands at " +
+                                     std::to_string(heading));
+        const KeySymbol key = turn > 0.0 ? XK_Right : XK_Left;
+        x11.keyDown(key);
+        std::this_thread::sleep_for(std::chrono::microseconds(std::lround(std::abs(turn) / degreesPerSecond * 1e6)));
+        x11.keyUp(key);
+    }
 }
 
 void RunningGame::closeAndExpectExit(ExitStatus expected)

@@ -4,12 +4,15 @@
 //   gameExecutable(), GameProcess   the game as a child process, by default the one this tree built
 //   gameWindowTitle, the timeouts   named here once, for every test that starts the game
 //   RunningGame                     a fixture: a test folder with the assets, a display session, and
-//                                   start() / freshFrame() / closeAndExpectExit() around the checks
+//                                   start() / freshFrame() / closeAndExpectExit() around the checks, and
+//                                   waitForFrame(): fresh frames until one shows what the test steers for,
+//                                   turnAtRestTo(): the car turned until its glyph shows the heading
 // A new black-box test derives from RunningGame (or uses GameProcess for a game that must not start)
 // and holds only its checks.
 
 #include "files.hpp"
 #include "processes.hpp"
+#include "screen_reading.hpp"
 #include "screenshots.hpp"
 #include "x11_session.hpp"
 
@@ -17,6 +20,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +35,8 @@ inline constexpr const char* gameWindowTitle = "TOLVENKIX";
 inline constexpr std::chrono::seconds windowTimeout{30};
 inline constexpr std::chrono::seconds exitTimeout{15};
 inline constexpr std::chrono::seconds frameTimeout{10};
+// For a car driven or turned until the window shows it where a test needs it: many times what it takes.
+inline constexpr std::chrono::seconds steerTimeout{30};
 
 [[nodiscard]] std::filesystem::path gameExecutable();
 
@@ -49,6 +55,16 @@ protected:
     void start(const std::vector<std::string>& arguments = {});
     // A frame drawn after this call, saved under the name; throws when the game draws none.
     Screenshot freshFrame(const std::string& name);
+    // The first fresh frame that shows what the test waits for, saved under the name; throws, with the
+    // last frame saved, when none does within the limit.
+    Screenshot waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,
+                            std::chrono::seconds limit = steerTimeout);
+    // The car's heading in degrees, as carHeading reads it, once two fresh frames show the same.
+    double settledHeading(const GameLook& look, sf::Vector2i car);
+    // Turns the car at rest at that place until its heading is within the tolerance of the target, in
+    // degrees: each turn is held for as long as the game's turn rate needs, then the heading is read
+    // again, so a starved game that turned less is turned on. Returns the heading reached.
+    double turnAtRestTo(const GameLook& look, sf::Vector2i car, double target, double tolerance);
     // Closes the window as a user does; the process must end with that status and take its window along.
     void closeAndExpectExit(ExitStatus expected = ExitStatus::exitedWith(0));
 

@@ -2,6 +2,7 @@
 
 #include "files.hpp"
 
+#include "car_tuning.hpp"
 #include "media.hpp"
 #include "track_map.hpp"
 
@@ -72,6 +73,11 @@ GameLook::GameLook()
     const sf::Image picture = render(tolvenkix::trackPicture(), tolvenkix::readoutCharacterSize);
     circuitLit = LitMap(picture);
     circuitNear = circuitLit.grown();
+    const LitMap glyph(render(tolvenkix::carGlyphText, tolvenkix::carGlyphCharacterSize));
+    for (int y = 0; y < glyph.height(); ++y)
+        for (int x = 0; x < glyph.width(); ++x)
+            if (glyph.at(x, y))
+                carGlyphPoints.emplace_back(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
 }
 
 sf::Image GameLook::render(const std::string& text, unsigned size) const
@@ -278,6 +284,46 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
         }
     }
     return fix;
+}
+
+bool isSureFix(const CarFix& fix)
+{
+    return fix.near >= 0.95 && fix.exact >= fix.runnerUp + 0.1;
+}
+
+std::optional<double> carHeading(const GameLook& look, const Screenshot& shot, sf::Vector2i car)
+{
+    const LitMap lit = LitMap(shot.cropped(carArea).picture()).grown();
+    const std::vector<sf::Vector2f>& glyph = look.carGlyph();
+    if (glyph.empty())
+        return std::nullopt;
+    // Each glyph pixel over black where the picture is lit counts for the turn, over black where it is dark
+    // against it; over the circuit it tells nothing.
+    double bestScore = -1.0;
+    int bestDegrees = 0;
+    for (int degrees = 0; degrees < 360; ++degrees) {
+        const double angle = degrees * 3.141592653589793 / 180.0;
+        const double c = std::cos(angle);
+        const double s = std::sin(angle);
+        long score = 0;
+        for (const sf::Vector2f& p : glyph) {
+            const auto px = static_cast<double>(p.x);
+            const auto py = static_cast<double>(p.y);
+            const auto x = static_cast<int>(std::floor(carOnScreen.x + px * c - py * s));
+            const auto y = static_cast<int>(std::floor(carOnScreen.y + px * s + py * c));
+            if (look.nearCircuit().at(x - carOnScreen.x + car.x, y - carOnScreen.y + car.y))
+                continue;
+            score += lit.at(x - carArea.left, y - carArea.top) ? 1 : -1;
+        }
+        const double share = static_cast<double>(score) / static_cast<double>(glyph.size());
+        if (share > bestScore) {
+            bestScore = share;
+            bestDegrees = degrees;
+        }
+    }
+    if (bestScore < 0.5)
+        return std::nullopt;
+    return static_cast<double>(bestDegrees);
 }
 
 } // namespace tolvenkix::testing

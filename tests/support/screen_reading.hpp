@@ -7,6 +7,7 @@
 //   View                     one captured picture with the car's place on the circuit known: overlay
 //                            pixels, whether a text is shown, numbers read digit by digit, list lines
 //   locateCar                the car's place on the circuit, from where the circuit lies in the picture
+//   carHeading               which way the car's glyph points, from how the game's glyph covers the picture
 
 #include "screenshots.hpp"
 
@@ -88,12 +89,15 @@ public:
     // The circuit at a world point; the camera puts world point p at window p - car + carOnScreen.
     [[nodiscard]] const LitMap& circuit() const { return circuitLit; }
     [[nodiscard]] const LitMap& nearCircuit() const { return circuitNear; }
+    // The centres of the car glyph's lit pixels, from the point it is drawn at, unturned.
+    [[nodiscard]] const std::vector<sf::Vector2f>& carGlyph() const { return carGlyphPoints; }
 
 private:
     sf::Font font;
     mutable sf::RenderTexture lineCanvas;
     LitMap circuitLit;
     LitMap circuitNear;
+    std::vector<sf::Vector2f> carGlyphPoints;
     mutable std::map<std::pair<std::string, unsigned>, LitMap> drawnText;
 };
 
@@ -149,5 +153,12 @@ struct CarFix {
 // overlays left out, fall on the circuit; empty when too little of the picture is lit.
 [[nodiscard]] std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf::Vector2i guess,
                                               int radius);
+
+// Nearly all of the picture lies on the circuit there, and clearly more of it than anywhere else.
+[[nodiscard]] bool isSureFix(const CarFix& fix);
+
+// The turn of the car's glyph in degrees, from 0 to 360: 0 points right, 90 down the window. The car is
+// at the given place on the circuit; empty when no turn of the glyph matches the picture well.
+[[nodiscard]] std::optional<double> carHeading(const GameLook& look, const Screenshot& shot, sf::Vector2i car);
 
 } // namespace tolvenkix::testing
