@@ -502,10 +502,10 @@ TEST(ShippedCircuitFiles, PassTheCheckAndTheBenchmarksIsAsLargeAsAllowed)
     std::vector<std::string> files{largestPath};
     for (const FoundCircuit& circuit : found) {
         files.push_back((shipped / (circuit.stem + circuitFileExtension)).string());
-        // They show the way: a start line under the start, and arrows along the road.
+        // They show the way: a start line under the start, and arrows along the road; and a target.
         EXPECT_EQ(circuit.file.rows[circuit.file.start.row][circuit.file.start.column], ':') << circuit.stem;
         EXPECT_NE(circuit.text.find_first_of("<>^v"), std::string::npos) << circuit.stem;
-        EXPECT_FALSE(circuit.file.authorMs) << circuit.stem;
+        EXPECT_TRUE(circuit.file.authorMs) << circuit.stem << " has no author's time";
     }
     std::ostringstream report;
     std::ostringstream errors;
