@@ -37,6 +37,15 @@ void* allocate(std::size_t size)
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The software renderer's LLVM frees through this executable's operator delete what it allocated
+// through its own operator new: a mismatch only to the sanitizer, as both are malloc and free.
+extern "C" const char* __asan_default_options()
+{
+    return "alloc_dealloc_mismatch=0";
+}
+#endif
+
 void* operator new(std::size_t size)
 {
     return allocate(size);
