@@ -7,6 +7,7 @@
 #include "circuit.hpp"
 #include "driving.hpp"
 #include "overlays.hpp"
+#include "readouts.hpp"
 #include "screen_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,9 @@ using namespace tolvenkix::testing;
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
                                                             static_cast<int>(tolvenkix::clockReadoutOffsetY));
 const sf::Vector2i nameOrigin = clockOrigin + sf::Vector2i(0, static_cast<int>(tolvenkix::circuitNameGapY));
-// The clock and the name beneath it, as wide as the longest name.
-const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 75);
+const sf::Vector2i medalTimesOrigin = nameOrigin + sf::Vector2i(0, static_cast<int>(tolvenkix::medalTimesGapY));
+// The clock, the name beneath it, as wide as the longest name, and the medals' times beneath that.
+const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 120);
 // Far from the built-in circuit, so that text is read against nothing but black.
 const sf::Vector2i nowhere(-100000, -100000);
 
@@ -94,6 +96,10 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const Screenshot back = freshFrame("back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
     EXPECT_TRUE(shows(back, tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize, nameOrigin));
+    // The built-in circuit has an author's time: its medals show with its name, never on the first frame.
+    const std::string medalTimes = "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s";
+    EXPECT_TRUE(shows(back, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
+    EXPECT_FALSE(shows(startPicture, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
     EXPECT_EQ(game->stderrText(), "tolvenkix: circuits/a_broken.txt skipped: the key start is missing\n");
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }
