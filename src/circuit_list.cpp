@@ -3,6 +3,7 @@
 #include "medals.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace tolvenkix {
@@ -13,6 +14,7 @@ constexpr const char* otherMark = "  ";
 constexpr const char* columnGap = "  ";
 constexpr const char* noBest = "no best yet";
 constexpr const char* unreadableTable = "table unreadable";
+const std::array<std::string, 6> headings = {"  ", "CIRCUIT", "SIZE", "BEST", "MEDAL", "AUTHOR"};
 
 std::string sizeText(const CircuitListRow& row)
 {
@@ -22,7 +24,7 @@ std::string sizeText(const CircuitListRow& row)
 std::string bestText(const CircuitListRow& row)
 {
     if (row.best.bestPoints)
-        return "best " + secondsText(lapTimeOfPoints(*row.best.bestPoints));
+        return secondsText(lapTimeOfPoints(*row.best.bestPoints));
     return row.best.problem.empty() ? noBest : unreadableTable;
 }
 
@@ -37,14 +39,40 @@ std::string medalText(const CircuitListRow& row)
 
 std::string authorText(const CircuitListRow& row)
 {
-    return row.authorMs ? "author " + secondsText(*row.authorMs) : "";
+    return row.authorMs ? secondsText(*row.authorMs) : "";
 }
 
-void appendPadded(std::string& line, const std::string& text, std::size_t width)
+// A line's cells, the mark first; the last cell is not padded.
+using Cells = std::array<std::string, 6>;
+
+Cells cellsOf(const CircuitListRow& row, bool chosen)
 {
-    line += text;
-    line.append(width - text.size(), ' ');
-    line += columnGap;
+    return {chosen ? chosenMark : otherMark, row.name, sizeText(row), bestText(row), medalText(row), authorText(row)};
+}
+
+// Each cell padded to its column's width, columns two blanks apart, no blanks at the end.
+std::string joined(const Cells& cells, const Cells& widest)
+{
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        line += cells[i];
+        if (i > 0 && i + 1 < cells.size())
+            line.append(widest[i].size() - cells[i].size(), ' ').append(columnGap);
+    }
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
+Cells widestCells(const std::vector<CircuitListRow>& rows)
+{
+    Cells widest = headings;
+    for (const CircuitListRow& row : rows) {
+        const Cells cells = cellsOf(row, false);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (cells[i].size() > widest[i].size())
+                widest[i] = cells[i];
+    }
+    return widest;
 }
 
 } // namespace
@@ -84,30 +112,17 @@ std::vector<CircuitListRow> readCircuitList(const std::vector<Circuit>& circuits
     return rows;
 }
 
+std::string circuitListHeading(const std::vector<CircuitListRow>& rows)
+{
+    return joined(headings, widestCells(rows));
+}
+
 std::vector<std::string> circuitListLines(const std::vector<CircuitListRow>& rows, std::size_t choice)
 {
-    std::size_t nameWidth = 0;
-    std::size_t sizeWidth = 0;
-    std::size_t bestWidth = 0;
-    std::size_t medalWidth = 0;
-    for (const CircuitListRow& row : rows) {
-        nameWidth = std::max(nameWidth, row.name.size());
-        sizeWidth = std::max(sizeWidth, sizeText(row).size());
-        bestWidth = std::max(bestWidth, bestText(row).size());
-        medalWidth = std::max(medalWidth, medalText(row).size());
-    }
+    const Cells widest = widestCells(rows);
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const CircuitListRow& row = rows[i];
-        std::string line = i == choice ? chosenMark : otherMark;
-        appendPadded(line, row.name, nameWidth);
-        appendPadded(line, sizeText(row), sizeWidth);
-        appendPadded(line, bestText(row), bestWidth);
-        appendPadded(line, medalText(row), medalWidth);
-        line += authorText(row);
-        line.erase(line.find_last_not_of(' ') + 1);
-        lines.push_back(std::move(line));
-    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        lines.push_back(joined(cellsOf(rows[i], i == choice), widest));
     return lines;
 }
 

@@ -44,9 +44,12 @@ struct PictureSize {
 // own row without a best.
 [[nodiscard]] std::vector<CircuitListRow> readCircuitList(const std::vector<Circuit>& circuits);
 
-// The rows as lines in aligned columns, the chosen one marked: "> Home circuit  194 x 33  best 41.732 s
-// gold      author 69.490 s". A row without a best says "no best yet", one whose table cannot be read
-// "table unreadable"; the medal stands only beside a best, the author's time only where there is one.
+// The rows as lines in aligned columns beneath a heading, the chosen one marked:
+//   "  CIRCUIT       SIZE      BEST         MEDAL   AUTHOR"
+//   "> Home circuit  194 x 33  41.732 s     gold    69.490 s"
+// A row without a best says "no best yet", one whose table cannot be read "table unreadable"; the
+// medal stands only beside a best, the author's time only where there is one.
+[[nodiscard]] std::string circuitListHeading(const std::vector<CircuitListRow>& rows);
 [[nodiscard]] std::vector<std::string> circuitListLines(const std::vector<CircuitListRow>& rows, std::size_t choice);
 
 // The list's title with the chosen row's place: "CIRCUITS  2 of 3".

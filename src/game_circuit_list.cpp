@@ -16,7 +16,8 @@ constexpr float listMarginX = 30.0f;
 constexpr float listTitleY = 20.0f;
 constexpr unsigned listTitleCharacterSize = 28;
 constexpr unsigned listCharacterSize = 16;
-constexpr float firstRowY = 70.0f;
+constexpr float headingY = 70.0f;
+constexpr float firstRowY = 96.0f;
 constexpr float rowSpacing = 24.0f;
 constexpr float keySpacing = 22.0f;
 constexpr float keysBottomMargin = 16.0f;
@@ -52,8 +53,9 @@ void Game::closeCircuitList()
 void Game::displayCircuitList()
 {
     const tolvenkix::CircuitList& list = pause.list;
-    const sf::Vector2f size = view.getSize();
-    const sf::Vector2f topLeft = view.getCenter() - size / 2.0f;
+    const sf::View& shown = window.getView();
+    const sf::Vector2f size = shown.getSize();
+    const sf::Vector2f topLeft = shown.getCenter() - size / 2.0f;
 
     sf::RectangleShape panel(size - sf::Vector2f(2.0f, 2.0f) * listPanelOutline);
     panel.setPosition(topLeft + sf::Vector2f(listPanelOutline, listPanelOutline));
@@ -65,7 +67,7 @@ void Game::displayCircuitList()
     const std::vector<std::string> rows = tolvenkix::circuitListLines(list.rows, list.choice);
     const tolvenkix::RowRange inView = tolvenkix::circuitListInView(rows.size(), list.choice, rowCapacity);
     std::vector<sf::Text>& texts = overlayTexts.circuitList;
-    texts.resize(1 + (inView.end - inView.first) + keyCount);
+    texts.resize(2 + (inView.end - inView.first) + keyCount);
     std::size_t next = 0;
     const auto draw = [&](const std::string& line, unsigned characterSize, float y, sf::Color color) {
         sf::Text& text = texts[next++];
@@ -78,6 +80,7 @@ void Game::displayCircuitList()
         window.draw(text);
     };
     draw(tolvenkix::circuitListTitle(list.choice, rows.size()), listTitleCharacterSize, listTitleY, sf::Color::White);
+    draw(tolvenkix::circuitListHeading(list.rows), listCharacterSize, headingY, sf::Color::White);
     for (std::size_t i = inView.first; i < inView.end; ++i)
         draw(rows[i], listCharacterSize, firstRowY + static_cast<float>(i - inView.first) * rowSpacing,
              i == list.choice ? chosenRowColor : sf::Color::White);
