@@ -62,6 +62,14 @@ struct RowRange {
 };
 [[nodiscard]] RowRange circuitListInView(std::size_t count, std::size_t choice, std::size_t capacity);
 
+// Where the list draws, from the view's top-left corner: the title, then the rows a step apart.
+inline constexpr float circuitListMarginX = 30.0f;
+inline constexpr float circuitListTitleY = 20.0f;
+inline constexpr unsigned circuitListTitleCharacterSize = 28;
+inline constexpr unsigned circuitListCharacterSize = 16;
+inline constexpr float circuitListFirstRowY = 96.0f;
+inline constexpr float circuitListRowSpacing = 24.0f;
+
 // The game's keys, one short line each, at the foot of the list: the one place that lists them.
 inline constexpr const char* gameKeyLines[] = {
     "Up: accelerate; in this list, the circuit above",

@@ -12,20 +12,18 @@ namespace {
 const sf::Color listPanelColor(10, 12, 30);
 const sf::Color chosenRowColor(255, 220, 90);
 constexpr float listPanelOutline = 2.0f;
-constexpr float listMarginX = 30.0f;
-constexpr float listTitleY = 20.0f;
-constexpr unsigned listTitleCharacterSize = 28;
-constexpr unsigned listCharacterSize = 16;
+using tolvenkix::circuitListCharacterSize;
+using tolvenkix::circuitListFirstRowY;
+using tolvenkix::circuitListRowSpacing;
 constexpr float headingY = 70.0f;
-constexpr float firstRowY = 96.0f;
-constexpr float rowSpacing = 24.0f;
 constexpr float keySpacing = 22.0f;
 constexpr float keysBottomMargin = 16.0f;
 constexpr std::size_t keyCount = std::size(tolvenkix::gameKeyLines);
 constexpr float firstKeyY =
     static_cast<float>(tolvenkix::viewHeight) - keysBottomMargin - static_cast<float>(keyCount) * keySpacing;
 // The rows that fit between the title and the keys, with a row's room between them and the keys.
-constexpr std::size_t rowCapacity = static_cast<std::size_t>((firstKeyY - firstRowY) / rowSpacing) - 1;
+constexpr std::size_t rowCapacity =
+    static_cast<std::size_t>((firstKeyY - circuitListFirstRowY) / circuitListRowSpacing) - 1;
 
 } // namespace
 
@@ -76,15 +74,17 @@ void Game::displayCircuitList()
         text.setFont(font);
         text.setCharacterSize(characterSize);
         text.setFillColor(color);
-        text.setPosition(topLeft + sf::Vector2f(listMarginX, y));
+        text.setPosition(topLeft + sf::Vector2f(tolvenkix::circuitListMarginX, y));
         window.draw(text);
     };
-    draw(tolvenkix::circuitListTitle(list.choice, rows.size()), listTitleCharacterSize, listTitleY, sf::Color::White);
-    draw(tolvenkix::circuitListHeading(list.rows), listCharacterSize, headingY, sf::Color::White);
+    draw(tolvenkix::circuitListTitle(list.choice, rows.size()), tolvenkix::circuitListTitleCharacterSize,
+         tolvenkix::circuitListTitleY, sf::Color::White);
+    draw(tolvenkix::circuitListHeading(list.rows), circuitListCharacterSize, headingY, sf::Color::White);
     for (std::size_t i = inView.first; i < inView.end; ++i)
-        draw(rows[i], listCharacterSize, firstRowY + static_cast<float>(i - inView.first) * rowSpacing,
+        draw(rows[i], circuitListCharacterSize,
+             circuitListFirstRowY + static_cast<float>(i - inView.first) * circuitListRowSpacing,
              i == list.choice ? chosenRowColor : sf::Color::White);
     for (std::size_t i = 0; i < keyCount; ++i)
-        draw(tolvenkix::gameKeyLines[i], listCharacterSize, firstKeyY + static_cast<float>(i) * keySpacing,
+        draw(tolvenkix::gameKeyLines[i], circuitListCharacterSize, firstKeyY + static_cast<float>(i) * keySpacing,
              sf::Color::White);
 }
