@@ -10,7 +10,7 @@ namespace {
 
 // Opaque, so that the list reads the same over any circuit.
 const sf::Color listPanelColor(10, 12, 30);
-const sf::Color chosenRowColor(255, 220, 90);
+const sf::Color chosenRowColor(255, 215, 0);
 constexpr float listPanelOutline = 2.0f;
 using tolvenkix::circuitListCharacterSize;
 using tolvenkix::circuitListFirstRowY;
