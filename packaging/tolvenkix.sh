@@ -29,6 +29,7 @@ Keys:
   F11          fullscreen and back
   C            the next circuit, on a new race
   G            hide and show the ghost car
+  Tab          the list of the circuits with your best and medals; Tab or Esc: back
 Close the window to quit.
 
 The ghost car drives your best lap beside you; at each quarter of a lap the

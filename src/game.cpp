@@ -110,10 +110,16 @@ void Game::runFrame(float dt)
         displayEndGame();
     else
         window.draw(clockText);
+    // The name's time is counted down as it is drawn: its medals show in the frames the name does.
+    const bool circuitNameShows = circuitLook.nameSeconds > 0.0f;
     displayCircuitName(dt);
+    if (circuitNameShows)
+        displayMedalTimes();
     displaySavedTimes();
-    if (pause.paused)
+    if (pause.paused && !pause.list.shown)
         displayPause();
+    if (pause.list.shown)
+        displayCircuitList();
     window.display();
 }
 

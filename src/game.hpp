@@ -41,7 +41,8 @@ public:
     // The first step of a racing frame, given that frame's reading of the race clock.
     void updateRaceProgress(sf::Time raceTime);
     void handleEvents();
-    // R starts a new race at any moment, Enter too once the race is over; M mutes and unmutes the music.
+    // R starts a new race at any moment, Enter too once the race is over; M mutes and unmutes the music;
+    // Tab shows the list of the circuits, which takes Up, Down, Enter, Tab and Esc while it shows.
     void handleKeyPress(sf::Keyboard::Key key);
     // A new race from the state of a fresh start; a race that is over is recorded first.
     void startNewRace();
@@ -51,6 +52,16 @@ public:
     void switchCircuit();
     // Makes the circuit at this index the one raced, from its start; its name shows for a while.
     void useCircuit(std::size_t index);
+    // The medals' times of the circuit in use beneath its name; nothing for a circuit without an author's time.
+    void displayMedalTimes();
+    // Tab: the list of the circuits over the race, its tables read now; a running race is paused by it.
+    void openCircuitList();
+    // Tab or Esc: back to the race as it was; a race the list paused goes on.
+    void closeCircuitList();
+    // The list's keys while it shows; false for a key the list leaves to the game.
+    bool handleCircuitListKey(sf::Keyboard::Key key);
+    // The list on a dark panel filling the view: title, rows in view with the chosen one marked, the keys.
+    void displayCircuitList();
     // The built-in circuit, then the usable files of circuits/ in name order; once, at assembly.
     void loadCircuits();
     [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;

@@ -62,4 +62,12 @@ void Game::displayEndGame()
               overlayTexts.endGame);
     drawLines(window, font, tolvenkix::endGameHintCharacterSize,
               {tolvenkix::endGameHintLine({racecar.getX(), racecar.getY()})}, overlayTexts.endGameHint);
+    drawLines(
+        window, font, tolvenkix::endGameCharacterSize,
+        tolvenkix::endGameTimeLines(tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()}),
+        overlayTexts.endGameTimes);
+    if (!raceEnd.medalLine.empty())
+        drawLines(window, font, tolvenkix::endGameHintCharacterSize,
+                  {tolvenkix::endGameMedalLine(raceEnd.medalLine, {racecar.getX(), racecar.getY()})},
+                  overlayTexts.endGameMedal);
 }

@@ -1,6 +1,7 @@
 #include "game.hpp"
 
 #include "high_scores.hpp"
+#include "medals.hpp"
 #include "race_rules.hpp"
 
 #include <algorithm>
@@ -19,6 +20,9 @@ void Game::finishRace()
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
     writeHighScores();
     saveBestLapAsGhost();
+    if (const std::optional<std::uint32_t> authorMs = currentCircuit().authorMs)
+        raceEnd.medalLine = tolvenkix::medalLine(tolvenkix::lapTimeOfPoints(tolvenkix::bestLapOf(lapScores)),
+                                                 tolvenkix::medalTimes(*authorMs));
 }
 
 void Game::loadHighScores()

@@ -14,11 +14,21 @@ constexpr sf::Keyboard::Key otherPauseKey = sf::Keyboard::Escape;
 constexpr sf::Keyboard::Key fullscreenKey = sf::Keyboard::F11;
 constexpr sf::Keyboard::Key circuitKey = sf::Keyboard::C;
 constexpr sf::Keyboard::Key ghostKey = sf::Keyboard::G;
+constexpr sf::Keyboard::Key circuitListKey = sf::Keyboard::Tab;
+constexpr sf::Keyboard::Key listUpKey = sf::Keyboard::Up;
+constexpr sf::Keyboard::Key listDownKey = sf::Keyboard::Down;
 
 } // namespace
 
 void Game::handleKeyPress(sf::Keyboard::Key key)
 {
+    if (pause.list.shown) {
+        if (handleCircuitListKey(key))
+            return;
+    } else if (key == circuitListKey) {
+        openCircuitList();
+        return;
+    }
     if (key == newRaceKey || (key == endScreenNewRaceKey && !isRacing()))
         startNewRace();
     else if (key == muteKey)
@@ -31,6 +41,23 @@ void Game::handleKeyPress(sf::Keyboard::Key key)
         switchCircuit();
     else if (key == ghostKey)
         session.ghostShown = !session.ghostShown;
+}
+
+bool Game::handleCircuitListKey(sf::Keyboard::Key key)
+{
+    if (key == circuitListKey || key == otherPauseKey)
+        closeCircuitList();
+    else if (key == listUpKey)
+        pause.list.choose(-1);
+    else if (key == listDownKey)
+        pause.list.choose(1);
+    else if (key == endScreenNewRaceKey)
+        // As C goes to a circuit: a new race on it, which starts with the list closed.
+        useCircuit(pause.list.choice);
+    // A new race, another circuit or the pause would change the race under the list.
+    else if (key != newRaceKey && key != circuitKey && key != pauseKey)
+        return false;
+    return true;
 }
 
 void Game::startNewRace()

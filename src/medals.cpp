@@ -39,6 +39,8 @@ std::uint32_t lapTimeOfPoints(std::int64_t points)
 
 Medal medalFor(std::uint32_t lapMs, const MedalTimes& times)
 {
+    if (lapMs >= lapTimeOfPoints(0))
+        return Medal::none;
     for (const Medal medal : {Medal::author, Medal::gold, Medal::silver, Medal::bronze})
         if (lapMs <= medalTime(medal, times))
             return medal;
@@ -96,8 +98,17 @@ std::string medalLine(std::uint32_t lapMs, const MedalTimes& times)
     std::string title = medalName(earned);
     title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
     const std::uint32_t target = medalTime(next, times);
-    return title + ": " + medalName(next) + " at " + secondsText(target) + ", " + secondsText(lapMs - target) +
-           " to go";
+    const std::string line = title + ": " + medalName(next) + " at " + secondsText(target);
+    // Only a lap of 0 points earns nothing at or under the next medal's time; how far off it was is not known.
+    if (lapMs <= target)
+        return line;
+    return line + ", " + secondsText(lapMs - target) + " to go";
+}
+
+std::string medalTimesText(const MedalTimes& times)
+{
+    return "author " + secondsText(times.authorMs) + "  gold " + secondsText(times.goldMs) + "\nsilver " +
+           secondsText(times.silverMs) + "  bronze " + secondsText(times.bronzeMs);
 }
 
 } // namespace tolvenkix

@@ -24,6 +24,8 @@ struct MedalTimes {
 // less the points. Points outside 0 to 100000 are taken as the nearest end.
 [[nodiscard]] std::uint32_t lapTimeOfPoints(std::int64_t points);
 
+// A lap of 0 points (a time of 100 s or more, as the points count it) is only known to be that
+// slow, so it earns no medal whatever the medals' times.
 [[nodiscard]] Medal medalFor(std::uint32_t lapMs, const MedalTimes& times);
 // The time a lap must be at or under for the medal; none has no time of its own (0).
 [[nodiscard]] std::uint32_t medalTime(Medal medal, const MedalTimes& times);
@@ -34,7 +36,11 @@ struct MedalTimes {
 [[nodiscard]] std::string secondsText(std::uint32_t ms);
 
 // What a lap earned and how far it was from the next medal, e.g.
-// "Silver: gold at 44.000 s, 1.732 s to go", or "Author: 0.512 s under the author's 41.230 s".
+// "Silver: gold at 44.000 s, 1.732 s to go", or "Author: 0.512 s under the author's 41.230 s"; for a
+// lap of 0 points under the next medal's time, only that time: "No medal: bronze at 105.000 s".
 [[nodiscard]] std::string medalLine(std::uint32_t lapMs, const MedalTimes& times);
+
+// The medals' times in two lines: "author 69.490 s  gold 74.000 s" and "silver 84.000 s  bronze 105.000 s".
+[[nodiscard]] std::string medalTimesText(const MedalTimes& times);
 
 } // namespace tolvenkix

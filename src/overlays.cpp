@@ -1,5 +1,6 @@
 #include "overlays.hpp"
 
+#include "medals.hpp"
 #include "screen_layout.hpp"
 
 #include <algorithm>
@@ -133,6 +134,25 @@ std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<st
     for (std::size_t i = 0; i < highScores.size(); ++i)
         stack.add("High Score #" + std::to_string(i + 1) + ": " + std::to_string(highScores[i]));
     return std::move(stack.lines);
+}
+
+std::vector<OverlayLine> endGameTimeLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,
+                                          sf::Vector2f car)
+{
+    LineStack stack(car, endGameTimeOffsetX);
+    stack.add(secondsText(lapTimeOfPoints(bestLap)));
+    for (const std::int32_t points : highScores)
+        stack.add(secondsText(lapTimeOfPoints(points)));
+    return std::move(stack.lines);
+}
+
+OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car)
+{
+    LineStack stack(car, endGameOffsetX);
+    for (int i = 0; i < endGameMedalLineIndex; ++i)
+        stack.add("");
+    stack.add(text);
+    return std::move(stack.lines.back());
 }
 
 OverlayLine endGameHintLine(sf::Vector2f car)

@@ -27,6 +27,11 @@ struct OverlayTexts {
     std::string lineText;
     std::vector<sf::Text> endGame;
     std::vector<sf::Text> endGameHint;
+    // Beside the end screen's lines: each lap's time, and the medal line.
+    std::vector<sf::Text> endGameTimes;
+    std::vector<sf::Text> endGameMedal;
+    // The list of the circuits: its title, its rows in view, the keys.
+    std::vector<sf::Text> circuitList;
 };
 
 inline constexpr unsigned savedTimesCharacterSize = 18;
@@ -65,11 +70,22 @@ void writeSavedTimesLine(const std::vector<std::uint32_t>& lapScores, const std:
 [[nodiscard]] std::vector<OverlayLine> endGameLines(std::int32_t bestLap, const std::vector<std::int32_t>& highScores,
                                                     sf::Vector2f car);
 
+// Right of each end-screen line, the lap's time as its points count it: "41.732 s", drawn apart so
+// that the lines themselves stay as they are.
+[[nodiscard]] std::vector<OverlayLine> endGameTimeLines(std::int32_t bestLap,
+                                                        const std::vector<std::int32_t>& highScores, sf::Vector2f car);
+
+// The medal line, a line beneath the end screen's keys.
+[[nodiscard]] OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car);
+
 // The keys of the end screen, beneath the place the longest table reaches, so that it never moves.
 [[nodiscard]] OverlayLine endGameHintLine(sf::Vector2f car);
 
 inline constexpr const char* endGameHint = "Enter: race again   R: new race   M: music";
 // The best lap and ten high scores, then one blank line.
 inline constexpr int endGameHintLineIndex = 12;
+inline constexpr int endGameMedalLineIndex = endGameHintLineIndex + 1;
+// Where the lap times stand, right of the end screen's longest line ("High Score #10: 100000").
+inline constexpr float endGameTimeOffsetX = 290.0f;
 
 } // namespace tolvenkix

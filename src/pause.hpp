@@ -1,5 +1,7 @@
 #pragma once
 
+#include "circuit_list.hpp"
+
 #include <SFML/System/Time.hpp>
 
 namespace tolvenkix {
@@ -38,6 +40,8 @@ struct RacePause {
     // The race clock's reading when the running pause began, and the time of the pauses before it.
     sf::Time pauseBegan;
     sf::Time pausedTotal;
+    // The list of the circuits (Tab), drawn over the race; opened on a running race, it pauses it.
+    CircuitList list;
 
     // Pauses a running race, or lets a paused one go on, at this reading of the race clock.
     void toggle(sf::Time clockReading);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace tolvenkix {
 
 // The end-of-race bookkeeping: whether the race's scores went into the table, and whether the score
@@ -8,6 +10,9 @@ namespace tolvenkix {
 struct RaceEnd {
     bool scoresRecorded = false;
     bool scoreFileReadToEnd = true;
+    // The medal the race's best lap earned on its circuit and how far off the next one it was;
+    // empty on a circuit without an author's time.
+    std::string medalLine;
 
     // A race that is over and not yet recorded: its last lap was scored in this frame.
     [[nodiscard]] bool isDue(bool racing) const { return !racing && !scoresRecorded; }

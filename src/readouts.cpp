@@ -32,6 +32,9 @@ Readouts readoutsFor(const sf::Font& font, const sf::Text& carGlyph)
     readouts.pauseHint.setString(pauseHint);
     readouts.pauseHint.setCharacterSize(pauseHintCharacterSize);
     readouts.pauseHint.setFillColor(sf::Color::White);
+    readouts.medalTimes.setFont(font);
+    readouts.medalTimes.setCharacterSize(medalTimesCharacterSize);
+    readouts.medalTimes.setFillColor(sf::Color::White);
     return readouts;
 }
 

@@ -5,8 +5,10 @@
 #include "screen_reading.hpp"
 
 #include "circuit.hpp"
+#include "circuit_list.hpp"
 #include "driving.hpp"
 #include "overlays.hpp"
+#include "readouts.hpp"
 #include "screen_layout.hpp"
 
 #include <gtest/gtest.h>
@@ -15,16 +17,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
+using namespace std::chrono_literals;
 using namespace tolvenkix::testing;
 
 const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::clockReadoutOffsetX),
                                                             static_cast<int>(tolvenkix::clockReadoutOffsetY));
 const sf::Vector2i nameOrigin = clockOrigin + sf::Vector2i(0, static_cast<int>(tolvenkix::circuitNameGapY));
-// The clock and the name beneath it, as wide as the longest name.
-const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 75);
+const sf::Vector2i medalTimesOrigin = nameOrigin + sf::Vector2i(0, static_cast<int>(tolvenkix::medalTimesGapY));
+// The clock, the name beneath it, as wide as the longest name, and the medals' times beneath that.
+const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 120);
 // Far from the built-in circuit, so that text is read against nothing but black.
 const sf::Vector2i nowhere(-100000, -100000);
 
@@ -50,6 +55,10 @@ const std::string smallLoop = "tolvenkix-circuit: 1\n"
                               " \\                    / \n"
                               "  --------------------  \n";
 
+const sf::Vector2i listTitleAt(static_cast<int>(tolvenkix::circuitListMarginX),
+                               static_cast<int>(tolvenkix::circuitListTitleY));
+const sf::Vector2i clockTextAt = clockOrigin;
+
 class Circuits : public RunningGame {
 protected:
     void press(KeySymbol key)
@@ -61,6 +70,52 @@ protected:
     [[nodiscard]] bool shows(const Screenshot& shot, const std::string& text, unsigned size, sf::Vector2i at) const
     {
         return View(look, shot, nowhere).shows(text, size, at);
+    }
+
+    // The first picture that shows the text there, saved under the name; a fatal failure when none comes.
+    Screenshot waitUntilShown(const std::string& text, unsigned size, sf::Vector2i at, const std::string& name)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
+        std::optional<Screenshot> shot;
+        do {
+            shot = x11.capture(window);
+            if (shot && shows(*shot, text, size, at)) {
+                saveScreenshot(*shot, name);
+                return *shot;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        if (shot)
+            saveScreenshot(*shot, name);
+        throw std::runtime_error("the game did not show \"" + text + "\": " + name);
+    }
+
+    // The list's row drawn in the chosen row's colour, once a picture shows it there; a fatal failure when none comes.
+    void waitUntilChosen(int row, const std::string& name)
+    {
+        const auto yellowIn = [](const Screenshot& shot, int index) {
+            const int top = static_cast<int>(tolvenkix::circuitListFirstRowY +
+                                             static_cast<float>(index) * tolvenkix::circuitListRowSpacing);
+            return shot.countPixels({0, top, 1000, static_cast<int>(tolvenkix::circuitListRowSpacing)}, isYellow);
+        };
+        const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
+        std::optional<Screenshot> shot;
+        do {
+            shot = x11.capture(window);
+            if (shot && yellowIn(*shot, row) >= 100 && yellowIn(*shot, row - 1) == 0 && yellowIn(*shot, row + 1) == 0) {
+                saveScreenshot(*shot, name);
+                return;
+            }
+            std::this_thread::sleep_for(20ms);
+        } while (std::chrono::steady_clock::now() < deadline);
+        if (shot)
+            saveScreenshot(*shot, name);
+        FAIL() << "the list did not mark row " << row << ": " << name;
+    }
+
+    [[nodiscard]] std::optional<long> clockSeconds(const Screenshot& shot) const
+    {
+        return View(look, shot, nowhere).numberAfter("00:", tolvenkix::readoutCharacterSize, clockTextAt);
     }
 
     GameLook look;
@@ -94,6 +149,10 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const Screenshot back = freshFrame("back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
     EXPECT_TRUE(shows(back, tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize, nameOrigin));
+    // The built-in circuit has an author's time: its medals show with its name, never on the first frame.
+    const std::string medalTimes = "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s";
+    EXPECT_TRUE(shows(back, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
+    EXPECT_FALSE(shows(startPicture, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }
@@ -143,6 +202,54 @@ TEST(CircuitCheck, TellsEachFilesProblemsOrThatItIsUsableWithoutADisplay)
         EXPECT_EQ(game.stdoutText(), c.report);
         EXPECT_EQ(game.stderrText(), c.errors);
     }
+}
+
+TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne)
+{
+    linkShippedCircuits(folder.path());
+    ASSERT_NO_FATAL_FAILURE(start());
+    std::this_thread::sleep_for(1500ms);
+    const Screenshot racing = freshFrame("racing");
+    const std::optional<long> secondsBefore = clockSeconds(racing);
+    ASSERT_TRUE(secondsBefore.has_value()) << "no clock readable";
+
+    press(XK_Tab);
+    const auto openedAt = std::chrono::steady_clock::now();
+    const Screenshot list =
+        waitUntilShown("CIRCUITS  1 of 3", tolvenkix::circuitListTitleCharacterSize, listTitleAt, "list");
+    // Up held while the list shows drives nothing; the clock stands still for five seconds.
+    x11.keyDown(XK_Up);
+    std::this_thread::sleep_until(openedAt + 5s);
+    x11.keyUp(XK_Up);
+    const std::optional<Screenshot> later = x11.capture(window);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(differingPixels(list, *later), 0u) << "the list changed";
+
+    press(XK_Escape);
+    const std::optional<Screenshot> back = x11.waitForChange(window, list, clockArea, 1, frameTimeout);
+    ASSERT_TRUE(back.has_value()) << "Esc did not go back to the race";
+    saveScreenshot(*back, "back");
+    const std::optional<long> secondsAfter = clockSeconds(*back);
+    ASSERT_TRUE(secondsAfter.has_value());
+    EXPECT_LE(*secondsAfter, *secondsBefore + 1) << "the five seconds of the list were counted";
+    // Where it was: the same picture but for the running clock.
+    EXPECT_EQ(differingPixels(racing, *back) - differingPixels(racing, *back, clockArea), 0u);
+
+    // Down twice, each press once the last one shows: the last of the three in C's order. Enter races it.
+    press(XK_Tab);
+    ASSERT_NO_FATAL_FAILURE(
+        waitUntilShown("CIRCUITS  1 of 3", tolvenkix::circuitListTitleCharacterSize, listTitleAt, "list-again"));
+    for (int row = 0; row < 3; ++row) {
+        ASSERT_NO_FATAL_FAILURE(waitUntilChosen(row, "row-" + std::to_string(row)));
+        if (row < 2)
+            press(XK_Down);
+    }
+    press(XK_Return);
+    const Screenshot onOval = waitUntilShown("Long Oval", tolvenkix::circuitNameCharacterSize, nameOrigin, "long-oval");
+    EXPECT_TRUE(shows(onOval, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin)) << "no new race";
+    EXPECT_FALSE(shows(onOval, "CIRCUITS  1 of 3", tolvenkix::circuitListTitleCharacterSize, listTitleAt));
+    EXPECT_EQ(game->stderrText(), "");
+    ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }
 
 } // namespace

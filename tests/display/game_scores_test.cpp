@@ -1,6 +1,7 @@
 #include "game.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
+#include "overlays.hpp"
 
 #include "files.hpp"
 
@@ -139,6 +140,68 @@ TEST_F(GameScores, FullDiskKeepsTheOldFileWhileTheEndScreenShowsTheNewTable)
     EXPECT_EQ(game.highScores, (Table{1000, 900, 800, 700, 650, 600, 500, 400, 300, 200}));
     EXPECT_EQ(readFile(file), tenSorted);
     EXPECT_EQ(namesIn(folder.path()), assetsAndScores);
+}
+
+// Beside the end screen's lines, each lap's time as its points count it, and beneath its keys the
+// medal the race's best lap earned on the circuit raced: the built-in one, its author's time 69.490 s
+// (gold 74 s, silver 84 s, bronze 105 s), and the same circuit given other author's times.
+TEST_F(GameScores, TheEndScreenShowsEachLapsTimeAndTheMedalTheBestLapEarned)
+{
+    struct Case {
+        std::optional<std::uint32_t> authorMs;
+        Laps laps;
+        const char* medalLine;
+        // Of the best lap, then of the table: the race's best and the 50000 points before it.
+        std::array<const char*, 3> times;
+    };
+    const Case cases[] = {
+        {69490,
+         {31000, 2000, 100},
+         "Author: 0.490 s under the author's 69.490 s",
+         {"69.000 s", "50.000 s", "69.000 s"}},
+        {69490,
+         {30510, 30000, 100},
+         "Author: 0.000 s under the author's 69.490 s",
+         {"69.490 s", "50.000 s", "69.490 s"}},
+        {69490, {30000, 29000, 0}, "Gold: author at 69.490 s, 0.510 s to go", {"70.000 s", "50.000 s", "70.000 s"}},
+        {69490, {26000, 25000, 0}, "Gold: author at 69.490 s, 4.510 s to go", {"74.000 s", "50.000 s", "74.000 s"}},
+        {69490, {25999, 16000, 0}, "Silver: gold at 74.000 s, 0.001 s to go", {"74.001 s", "50.000 s", "74.001 s"}},
+        {69490, {15999, 1, 0}, "Bronze: silver at 84.000 s, 0.001 s to go", {"84.001 s", "50.000 s", "84.001 s"}},
+        {69490, {1, 1, 0}, "Bronze: silver at 84.000 s, 15.999 s to go", {"99.999 s", "50.000 s", "99.999 s"}},
+        // A lap of 0 points took 100 s or more, which a bronze of 105 s cannot be told from.
+        {69490, {0, 0, 0}, "No medal: bronze at 105.000 s", {"100.000 s", "50.000 s", "100.000 s"}},
+        {41000, {37999, 0, 0}, "No medal: bronze at 62.000 s, 0.001 s to go", {"62.001 s", "50.000 s", "62.001 s"}},
+        {std::nullopt, {90000, 0, 0}, "", {"10.000 s", "10.000 s", "50.000 s"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.medalLine);
+        writeFile(file, "50000\n");
+        game.startNewRace();
+        game.circuits.list[game.circuits.inUse].authorMs = c.authorMs;
+        game.lapScores.assign(c.laps.begin(), c.laps.end());
+        game.runFrame(0.03f);
+
+        EXPECT_EQ(game.raceEnd.medalLine, c.medalLine);
+        const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
+        const std::vector<sf::Text>& medal = game.overlayTexts.endGameMedal;
+        if (*c.medalLine == '\0') {
+            EXPECT_TRUE(medal.empty());
+        } else {
+            ASSERT_EQ(medal.size(), 1u);
+            EXPECT_EQ(medal[0].getString().toAnsiString(), c.medalLine);
+            EXPECT_EQ(medal[0].getPosition(), tolvenkix::endGameMedalLine(c.medalLine, car).position);
+        }
+        // Each time on its line's height, right of the line, which is drawn as before.
+        const std::vector<sf::Text>& times = game.overlayTexts.endGameTimes;
+        const std::vector<sf::Text>& lines = game.overlayTexts.endGame;
+        ASSERT_EQ(times.size(), 3u);
+        ASSERT_EQ(lines.size(), 3u);
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            EXPECT_EQ(times[i].getString().toAnsiString(), c.times[i]);
+            EXPECT_EQ(times[i].getPosition().y, lines[i].getPosition().y);
+            EXPECT_GT(times[i].getPosition().x, lines[i].getGlobalBounds().left + lines[i].getGlobalBounds().width);
+        }
+    }
 }
 
 } // namespace

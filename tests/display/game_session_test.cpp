@@ -64,9 +64,13 @@ protected:
         EXPECT_EQ(game.pause.paused, pause.paused);
         EXPECT_EQ(game.pause.pauseBegan, pause.pauseBegan);
         EXPECT_EQ(game.pause.pausedTotal, pause.pausedTotal);
+        EXPECT_EQ(game.pause.list.shown, pause.list.shown);
+        EXPECT_EQ(game.pause.list.rows.size(), pause.list.rows.size());
+        EXPECT_EQ(game.pause.list.choice, pause.list.choice);
         const tolvenkix::RaceEnd raceEnd;
         EXPECT_EQ(game.raceEnd.scoresRecorded, raceEnd.scoresRecorded);
         EXPECT_EQ(game.raceEnd.scoreFileReadToEnd, raceEnd.scoreFileReadToEnd);
+        EXPECT_EQ(game.raceEnd.medalLine, raceEnd.medalLine);
         // The ghost run: against the ghost file as it is now, one mark and one sample at the car's start.
         const tolvenkix::Circuit& circuit = game.currentCircuit();
         const tolvenkix::GhostRun ghostRun =
@@ -111,8 +115,11 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
     const std::string recorded = readFile(scores);
     ASSERT_EQ(recorded, "70000\n");
     // Every part a race changes, as a long race may leave it; and the player's own choices.
-    game.pause = {true, sf::seconds(40), sf::seconds(12)};
+    game.pause = {true, sf::seconds(40), sf::seconds(12), {}};
+    game.pause.list.rows.resize(2);
+    game.pause.list.choice = 1;
     game.raceEnd.scoreFileReadToEnd = false;
+    game.raceEnd.medalLine = "Gold: author at 69.490 s, 1.000 s to go";
     game.ghostRun.stored = tolvenkix::Ghost();
     game.ghostRun.lap.marks.resize(5);
     game.ghostRun.lap.path.resize(900);

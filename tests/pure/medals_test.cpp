@@ -87,6 +87,23 @@ TEST(MedalLine, TheMedalEarnedAndTheNextOnesTimeWithHowFarOff)
     }
 }
 
+// A lap of 0 points took 100 s or more: under a bronze above 100 s it still earns nothing.
+TEST(MedalFor, ALapOfNoPointsEarnsNothingUnderASlowBronze)
+{
+    const MedalTimes times = medalTimes(69490);
+    ASSERT_EQ(times.bronzeMs, 105000u);
+    EXPECT_EQ(medalFor(lapTimeOfPoints(1), times), Medal::bronze);
+    EXPECT_EQ(medalFor(lapTimeOfPoints(0), times), Medal::none);
+    EXPECT_EQ(medalLine(lapTimeOfPoints(0), times), "No medal: bronze at 105.000 s");
+    EXPECT_EQ(medalLine(lapTimeOfPoints(1), times), "Bronze: silver at 84.000 s, 15.999 s to go");
+    EXPECT_EQ(secondsText(lapTimeOfPoints(0)), "100.000 s");
+}
+
+TEST(MedalTimesText, EachMedalsTimeInTwoLines)
+{
+    EXPECT_EQ(medalTimesText(medalTimes(69490)), "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s");
+}
+
 TEST(SecondsText, ThreeDecimalsAndTheUnit)
 {
     EXPECT_EQ(secondsText(0), "0.000 s");

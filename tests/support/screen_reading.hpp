@@ -48,6 +48,8 @@ inline const sf::IntRect carArea(440, 340, 120, 120);
 inline const sf::IntRect endScreenArea(490, 100, 420, 345);
 // The end screen's keys, a line beneath the longest table.
 inline const sf::IntRect endScreenKeysArea(490, 100 + endGameHintLineIndex * lineSpacing, 510, 40);
+// The medal the race's best lap earned, a line beneath the keys.
+inline const sf::IntRect endScreenMedalArea(490, 100 + endGameMedalLineIndex * lineSpacing, 510, 40);
 inline constexpr int carGlyphRadius = 46;
 
 [[nodiscard]] sf::Vector2f toFloat(sf::Vector2i v);

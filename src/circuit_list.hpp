@@ -1,0 +1,88 @@
+#pragma once
+
+#include "circuit.hpp"
+#include "records.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tolvenkix {
+
+// One circuit of the list that Tab shows: its name, its size in characters, the player's best
+// lap from its table as it stood when the list opened, and the author's time where it has one.
+struct CircuitListRow {
+    std::string name;
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+    TableBest best;
+    std::optional<std::uint32_t> authorMs;
+};
+
+// The list shown over the race, with the row chosen; whether opening it paused the race, so that
+// closing it lets only such a race go on.
+struct CircuitList {
+    bool shown = false;
+    bool pausedRace = false;
+    std::size_t choice = 0;
+    std::vector<CircuitListRow> rows;
+
+    // Up and Down: one row up or down, staying on the first or the last.
+    void choose(int step);
+};
+
+// A picture's size in characters: its longest row and its number of rows.
+struct PictureSize {
+    std::size_t columns = 0;
+    std::size_t rows = 0;
+};
+[[nodiscard]] PictureSize pictureSize(const std::string& picture);
+
+// Every circuit's row, in the order given, each table read now; one that cannot be read leaves its
+// own row without a best.
+[[nodiscard]] std::vector<CircuitListRow> readCircuitList(const std::vector<Circuit>& circuits);
+
+// The rows as lines in aligned columns beneath a heading, the chosen one marked:
+//   "  CIRCUIT       SIZE      BEST         MEDAL   AUTHOR"
+//   "> Home circuit  194 x 33  41.732 s     gold    69.490 s"
+// A row without a best says "no best yet", one whose table cannot be read "table unreadable"; the
+// medal stands only beside a best, the author's time only where there is one.
+[[nodiscard]] std::string circuitListHeading(const std::vector<CircuitListRow>& rows);
+[[nodiscard]] std::vector<std::string> circuitListLines(const std::vector<CircuitListRow>& rows, std::size_t choice);
+
+// The list's title with the chosen row's place: "CIRCUITS  2 of 3".
+[[nodiscard]] std::string circuitListTitle(std::size_t choice, std::size_t count);
+
+// The rows [first, end) that show when only `capacity` fit: the chosen one near the middle.
+struct RowRange {
+    std::size_t first = 0;
+    std::size_t end = 0;
+};
+[[nodiscard]] RowRange circuitListInView(std::size_t count, std::size_t choice, std::size_t capacity);
+
+// Where the list draws, from the view's top-left corner: the title, then the rows a step apart.
+inline constexpr float circuitListMarginX = 30.0f;
+inline constexpr float circuitListTitleY = 20.0f;
+inline constexpr unsigned circuitListTitleCharacterSize = 28;
+inline constexpr unsigned circuitListCharacterSize = 16;
+inline constexpr float circuitListFirstRowY = 96.0f;
+inline constexpr float circuitListRowSpacing = 24.0f;
+
+// The game's keys, one short line each, at the foot of the list: the one place that lists them.
+inline constexpr const char* gameKeyLines[] = {
+    "Up: accelerate; in this list, the circuit above",
+    "Down: brake, then reverse; in this list, the one below",
+    "Left/Right: steer",
+    "R: new race",
+    "Enter: race again once the race is over; here, race the chosen circuit",
+    "M: music on or off",
+    "P/Esc: pause and go on; Esc here: back to the race",
+    "F11: fullscreen or window",
+    "C: the next circuit",
+    "G: ghost car shown or hidden",
+    "Tab: this list; Tab again: back to the race",
+};
+
+} // namespace tolvenkix

@@ -1,0 +1,119 @@
+#include "circuit_list.hpp"
+
+#include "circuit.hpp"
+#include "high_scores.hpp"
+#include "track_map.hpp"
+
+#include "files.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace tolvenkix;
+using tolvenkix::testing::TestFolder;
+using tolvenkix::testing::writeFile;
+
+TEST(CircuitListLines, AlignedColumnsUnderAHeadingWithTheChosenOneMarked)
+{
+    const std::vector<CircuitListRow> rows = {
+        {"Home circuit", 194, 33, {58268, ""}, 69490},
+        {"Hairpin Valley",
+         150,
+         40,
+         {std::nullopt, "high_scores-hairpin_valley.txt holds a score outside 0 to 100000"},
+         41000},
+        {"Long Oval", 95, 24, {}, std::nullopt},
+        {"Little Box", 30, 9, {0, ""}, std::nullopt},
+        {"Fast Ring", 60, 20, {0, ""}, 99000},
+    };
+    EXPECT_EQ(circuitListHeading(rows), "  CIRCUIT         SIZE      BEST              MEDAL     AUTHOR");
+    const std::vector<std::string> expected = {
+        "  Home circuit    194 x 33  41.732 s          author    69.490 s",
+        "> Hairpin Valley  150 x 40  table unreadable            41.000 s",
+        "  Long Oval       95 x 24   no best yet",
+        "  Little Box      30 x 9    100.000 s         no medal",
+        // A lap of 0 points is only known to have taken 100 s or more.
+        "  Fast Ring       60 x 20   100.000 s         no medal  99.000 s",
+    };
+    EXPECT_EQ(circuitListLines(rows, 1), expected);
+    EXPECT_EQ(circuitListLines(rows, 0)[0].substr(0, 2), "> ");
+    EXPECT_EQ(circuitListLines(rows, 0)[1].substr(0, 2), "  ");
+    EXPECT_EQ(circuitListTitle(1, rows.size()), "CIRCUITS  2 of 5");
+}
+
+TEST(CircuitList, UpAndDownStopAtTheEnds)
+{
+    CircuitList list;
+    list.rows.resize(3);
+    struct Case {
+        int step;
+        std::size_t choice;
+    };
+    const Case steps[] = {{-1, 0}, {1, 1}, {1, 2}, {1, 2}, {-1, 1}, {-1, 0}, {-1, 0}};
+    for (const Case& c : steps) {
+        list.choose(c.step);
+        EXPECT_EQ(list.choice, c.choice);
+    }
+    CircuitList empty;
+    empty.choose(1);
+    EXPECT_EQ(empty.choice, 0u);
+}
+
+TEST(CircuitListInView, TheChosenRowNearTheMiddleOfTheRowsThatFit)
+{
+    struct Case {
+        std::size_t count;
+        std::size_t choice;
+        std::size_t first;
+        std::size_t end;
+    };
+    const Case cases[] = {
+        {3, 2, 0, 3},     {18, 17, 0, 18},   {101, 0, 0, 18},     {101, 9, 0, 18},
+        {101, 10, 1, 19}, {101, 50, 41, 59}, {101, 100, 83, 101}, {101, 91, 82, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        const RowRange range = circuitListInView(c.count, c.choice, 18);
+        EXPECT_EQ(range.first, c.first);
+        EXPECT_EQ(range.end, c.end);
+    }
+}
+
+TEST(ReadCircuitList, EachRowFromItsCircuitAndItsOwnTableOnly)
+{
+    const TestFolder folder(false);
+    Circuit home = builtInCircuit();
+    Circuit oval;
+    oval.name = "Long Oval";
+    oval.columns = 95;
+    oval.rows = 24;
+    oval.highScoreFile = highScoreFileFor("long_oval");
+    Circuit box = oval;
+    box.name = "Little Box";
+    box.highScoreFile = highScoreFileFor("little_box");
+    box.authorMs = 30000;
+    writeFile(home.highScoreFile, "61000\n58000\n");
+    writeFile(oval.highScoreFile, "61000\nnot a lap\n");
+
+    const std::vector<CircuitListRow> rows = readCircuitList({home, oval, box});
+    ASSERT_EQ(rows.size(), 3u);
+    // The built-in circuit's size is its picture's: its widest row by its rows.
+    EXPECT_EQ(rows[0].name, builtInCircuitName);
+    EXPECT_EQ(rows[0].columns, trackFirstRowLength);
+    EXPECT_EQ(rows[0].rows, trackRowCount);
+    EXPECT_EQ(rows[0].best.bestPoints, 61000);
+    EXPECT_EQ(rows[0].authorMs, builtInAuthorMs);
+    // A damaged table blanks its own best only.
+    EXPECT_EQ(rows[1].columns, 95u);
+    EXPECT_EQ(rows[1].best.bestPoints, std::nullopt);
+    EXPECT_FALSE(rows[1].best.problem.empty());
+    EXPECT_EQ(rows[2].best.bestPoints, std::nullopt);
+    EXPECT_TRUE(rows[2].best.problem.empty());
+    EXPECT_EQ(rows[2].authorMs, 30000u);
+}
+
+} // namespace
