@@ -125,8 +125,12 @@ TEST_F(NewRace, RGetsACarStuckInAWallOut)
     holdUntil(XK_Up, "nose-in-the-wall",
               [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });
     const int restingWidth = readoutWidth(*startPicture);
-    waitForFrame("resting-in-the-wall",
-                 [&](const Screenshot& shot) { return readoutWidth(shot) <= restingWidth + characterWidth; });
+    // At rest when the readout reads "0 km/h" again, as at the start: a car that meets the wall still
+    // rolling keeps that speed while Up is held, and creeps through the wall. A few pixels may differ,
+    // the readout standing a fraction of a pixel elsewhere.
+    waitForFrame("resting-in-the-wall", [&](const Screenshot& shot) {
+        return readoutWidth(shot) == restingWidth && differingPixels(*startPicture, shot, speedArea) <= 8u;
+    });
 
     // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses
     // it, and each lights the circuit's red outline. Coasting may leave it creeping at a pixel a second.
