@@ -61,6 +61,9 @@ start_suite() {
 # Line tables only (-g1): a sanitizer's or a debugger's backtrace still names files and lines, and a
 # sanitized test file compiles in two thirds of the time full debug information takes.
 tree_flags=(RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+# The sanitized tree at -O1, the level the sanitizers are made for: their checks are the same, and its
+# largest source compiles in half the time (circuit.cpp: 4.8 s against 9.1 s).
+sanitized_tree_flags=(RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
 
 # The trees that configured and have built so far; a tree drops out at its first failure.
 declare -A usable
@@ -69,7 +72,7 @@ configure_all() {
     local -A pid
     configure "$root/build/test" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON 2>"$logs/configure-test" &
     pid[test]=$!
-    configure "$root/build/asan" "${tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON \
+    configure "$root/build/asan" "${sanitized_tree_flags[@]}" -DTOLVENKIX_BUILD_TESTS=ON -DTOLVENKIX_SANITIZE=ON \
         2>"$logs/configure-asan" &
     pid[asan]=$!
     configure "$root/build/fuzz" "${tree_flags[@]}" -DCMAKE_CXX_COMPILER=clang++ -DTOLVENKIX_FUZZ=ON \
@@ -105,16 +108,16 @@ fi
 if build_step test "building the whole-race tests in build/test" long_tests; then
     start_suite test-long test "$long_parallel_level" -L long
 fi
-# The sanitized tree first, its build and its suite being the longer, then the fuzz run, which
-# takes one core for its 20 s: what runs after the last build should be short.
+# The sanitized tree first, its build and its suite being the longer, then the plain tree, whose
+# suite runs while the fuzz targets are built; the fuzz run, 20 s, comes last.
 if build_step asan "building build/asan"; then
     start_suite asan asan "$parallel_level" -LE long
 fi
-if build_step fuzz "building the fuzz targets in build/fuzz" fuzzers; then
-    start_suite fuzz fuzz "$parallel_level"
-fi
 if build_step test "building build/test"; then
     start_suite test test "$parallel_level" -LE long
+fi
+if build_step fuzz "building the fuzz targets in build/fuzz" fuzzers; then
+    start_suite fuzz fuzz "$parallel_level"
 fi
 
 # Each log whole as its run ends; those that ended during the builds first.
