@@ -1,9 +1,9 @@
 #include "circuit_check.hpp"
 
+#include "medals.hpp"
 #include "safe_file.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <ostream>
 
 namespace tolvenkix {
@@ -14,12 +14,8 @@ std::string usableCircuitLine(std::string_view file, const CircuitFile& circuit)
                        std::to_string(circuit.rows.size()) + ", route";
     for (const std::int32_t mark : circuit.route)
         line += " " + std::to_string(mark);
-    if (circuit.authorMs) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, ", author %u.%03u s", *circuit.authorMs / 1000u,
-                      *circuit.authorMs % 1000u);
-        line += seconds;
-    }
+    if (circuit.authorMs)
+        line += ", author " + secondsText(*circuit.authorMs);
     return line;
 }
 
