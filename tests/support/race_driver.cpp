@@ -50,15 +50,6 @@ const std::vector<sf::Vector2f> approach = {{1115.0f, 79.0f}, {1115.0f, 260.0f},
 const std::vector<Leg> lapLegs = {{bottomLeft, 2},  {topLeft, 1},  {bottomLeft, 2},
                                   {bottomRight, 3}, {topRight, 4}, {topLeft, 1}};
 
-double wrapAngle(double angle)
-{
-    while (angle > pi)
-        angle -= 2.0 * pi;
-    while (angle <= -pi)
-        angle += 2.0 * pi;
-    return angle;
-}
-
 double length(sf::Vector2f v)
 {
     return std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
@@ -127,6 +118,15 @@ void sleepFor(double seconds)
 }
 
 } // namespace
+
+double wrapAngle(double angle)
+{
+    while (angle > pi)
+        angle -= 2.0 * pi;
+    while (angle <= -pi)
+        angle += 2.0 * pi;
+    return angle;
+}
 
 RaceDriver::RaceDriver(X11Session& x11_, WindowId window_, const GameLook& look_)
     : x11(x11_), window(window_), look(look_), heading(startHeading)

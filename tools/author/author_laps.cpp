@@ -4,6 +4,7 @@
 //   tolvenkix_author_laps INDEX [RACES]   INDEX as C counts the circuits, 0 the built-in one
 
 #include "game_focus.hpp"
+#include "race_driver.hpp"
 #include "x11_session.hpp"
 
 #include "game.hpp"
@@ -24,6 +25,7 @@
 namespace {
 
 using tolvenkix::testing::KeySymbol;
+using tolvenkix::testing::wrapAngle;
 
 constexpr double pi = 3.141592653589793;
 constexpr double turnRate = 1.7;
@@ -173,15 +175,6 @@ std::vector<Point> lineOf(const Route& route, const tolvenkix::Circuit& circuit)
     return line;
 }
 
-double wrapAngle(double angle)
-{
-    while (angle > pi)
-        angle -= 2.0 * pi;
-    while (angle <= -pi)
-        angle += 2.0 * pi;
-    return angle;
-}
-
 // The speed each point of the line can be taken at, with the braking before each corner.
 std::vector<double> speedsOf(const std::vector<Point>& line)
 {
@@ -238,7 +231,7 @@ int main(int argc, char** argv)
     const long races = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1;
     tolvenkix::testing::X11Session x11;
     Game game;
-    if (index >= game.circuits.size()) {
+    if (index >= game.circuits.list.size()) {
         std::cerr << "there is no circuit " << index << "\n";
         return 2;
     }
