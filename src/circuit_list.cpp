@@ -1,6 +1,11 @@
 #include "circuit_list.hpp"
 
 #include "medals.hpp"
+#include "overlays.hpp"
+#include "screen_layout.hpp"
+
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 
 #include <algorithm>
 #include <array>
@@ -15,6 +20,20 @@ constexpr const char* columnGap = "  ";
 constexpr const char* noBest = "no best yet";
 constexpr const char* unreadableTable = "table unreadable";
 const std::array<std::string, 6> headings = {"  ", "CIRCUIT", "SIZE", "BEST", "MEDAL", "AUTHOR"};
+
+// Opaque, so that the list reads the same over any circuit.
+const sf::Color listPanelColor(10, 12, 30);
+const sf::Color chosenRowColor(255, 215, 0);
+constexpr float listPanelOutline = 2.0f;
+constexpr float headingY = 70.0f;
+constexpr float keySpacing = 22.0f;
+constexpr float keysBottomMargin = 16.0f;
+constexpr std::size_t keyCount = std::size(gameKeyLines);
+constexpr float firstKeyY =
+    static_cast<float>(viewHeight) - keysBottomMargin - static_cast<float>(keyCount) * keySpacing;
+// The rows that fit between the title and the keys, with a row's room between them and the keys.
+constexpr std::size_t rowCapacity =
+    static_cast<std::size_t>((firstKeyY - circuitListFirstRowY) / circuitListRowSpacing) - 1;
 
 std::string sizeText(const CircuitListRow& row)
 {
@@ -77,14 +96,13 @@ Cells widestCells(const std::vector<CircuitListRow>& rows)
 
 } // namespace
 
-void CircuitList::choose(int step)
+std::size_t choiceAfter(std::size_t choice, int step, std::size_t count)
 {
-    if (rows.empty())
-        return;
+    if (count == 0)
+        return choice;
     if (step < 0)
-        choice -= std::min(choice, static_cast<std::size_t>(-static_cast<long>(step)));
-    else
-        choice = std::min(choice + static_cast<std::size_t>(step), rows.size() - 1);
+        return choice - std::min(choice, static_cast<std::size_t>(-static_cast<long>(step)));
+    return std::min(choice + static_cast<std::size_t>(step), count - 1);
 }
 
 PictureSize pictureSize(const std::string& picture)
@@ -137,6 +155,109 @@ RowRange circuitListInView(std::size_t count, std::size_t choice, std::size_t ca
         return {0, count};
     const std::size_t first = std::min(choice - std::min(choice, capacity / 2), count - capacity);
     return {first, first + capacity};
+}
+
+CircuitList::Outcome CircuitList::handleCommand(Command command, const Circuits& circuits, RacePause& pause,
+                                                sf::Time clockReading, bool racing)
+{
+    if (!shown) {
+        if (command != Command::circuitList)
+            return {};
+        open(circuits, pause, clockReading, racing);
+        return {true, std::nullopt};
+    }
+    switch (command) {
+    case Command::circuitList:
+    case Command::back:
+        close(pause, clockReading, racing);
+        return {true, std::nullopt};
+    case Command::up:
+        chosen = choiceAfter(chosen, -1, rowsRead.size());
+        return {true, std::nullopt};
+    case Command::down:
+        chosen = choiceAfter(chosen, 1, rowsRead.size());
+        return {true, std::nullopt};
+    case Command::confirm:
+        // As C goes to a circuit: a new race on it, which starts with the list closed.
+        return {true, chosen};
+    case Command::newRace:
+    case Command::nextCircuit:
+    case Command::pause:
+        return {true, std::nullopt};
+    default:
+        return {};
+    }
+}
+
+void CircuitList::open(const Circuits& circuits, RacePause& pause, sf::Time clockReading, bool racing)
+{
+    rowsRead = readCircuitList(circuits.all());
+    chosen = circuits.inUse();
+    shown = true;
+    // A race paused before stays paused when the list closes; a finished race has nothing to pause.
+    pausedRace = racing && !pause.isPaused();
+    if (pausedRace)
+        pause.toggle(clockReading, racing);
+}
+
+void CircuitList::close(RacePause& pause, sf::Time clockReading, bool racing)
+{
+    shown = false;
+    if (pausedRace && pause.isPaused())
+        pause.toggle(clockReading, racing);
+    pausedRace = false;
+}
+
+void CircuitList::draw(sf::RenderTarget& target, const sf::Font& font)
+{
+    if (!shown)
+        return;
+    const sf::View& view = target.getView();
+    const sf::Vector2f size = view.getSize();
+    const sf::Vector2f topLeft = view.getCenter() - size / 2.0f;
+
+    sf::RectangleShape panel(size - sf::Vector2f(2.0f, 2.0f) * listPanelOutline);
+    panel.setPosition(topLeft + sf::Vector2f(listPanelOutline, listPanelOutline));
+    panel.setFillColor(listPanelColor);
+    panel.setOutlineColor(sf::Color::White);
+    panel.setOutlineThickness(listPanelOutline);
+    target.draw(panel);
+
+    const std::vector<std::string> lines = circuitListLines(rowsRead, chosen);
+    const RowRange inView = circuitListInView(lines.size(), chosen, rowCapacity);
+    texts.resize(2 + (inView.end - inView.first) + keyCount);
+    std::size_t next = 0;
+    const auto drawLine = [&](const std::string& line, unsigned characterSize, float y, sf::Color color) {
+        sf::Text& text = texts[next++];
+        if (!showsAscii(text.getString(), line))
+            text.setString(line);
+        text.setFont(font);
+        text.setCharacterSize(characterSize);
+        text.setFillColor(color);
+        text.setPosition(topLeft + sf::Vector2f(circuitListMarginX, y));
+        target.draw(text);
+    };
+    drawLine(circuitListTitle(chosen, lines.size()), circuitListTitleCharacterSize, circuitListTitleY,
+             sf::Color::White);
+    drawLine(circuitListHeading(rowsRead), circuitListCharacterSize, headingY, sf::Color::White);
+    for (std::size_t i = inView.first; i < inView.end; ++i)
+        drawLine(lines[i], circuitListCharacterSize,
+                 circuitListFirstRowY + static_cast<float>(i - inView.first) * circuitListRowSpacing,
+                 i == chosen ? chosenRowColor : sf::Color::White);
+    for (std::size_t i = 0; i < keyCount; ++i)
+        drawLine(gameKeyLines[i], circuitListCharacterSize, firstKeyY + static_cast<float>(i) * keySpacing,
+                 sf::Color::White);
+}
+
+bool CircuitList::operator==(const CircuitList& other) const
+{
+    const auto sameRow = [](const CircuitListRow& a, const CircuitListRow& b) {
+        return a.name == b.name && a.columns == b.columns && a.rows == b.rows &&
+               a.best.bestPoints == b.best.bestPoints && a.best.problem == b.best.problem && a.authorMs == b.authorMs;
+    };
+    return shown == other.shown && pausedRace == other.pausedRace && chosen == other.chosen &&
+           std::equal(rowsRead.begin(), rowsRead.end(), other.rowsRead.begin(), other.rowsRead.end(), sameRow) &&
+           texts.size() == other.texts.size();
 }
 
 } // namespace tolvenkix

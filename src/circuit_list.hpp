@@ -1,7 +1,15 @@
 #pragma once
 
 #include "circuit.hpp"
+#include "circuit_choice.hpp"
+#include "commands.hpp"
+#include "pause.hpp"
 #include "records.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/Time.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -21,17 +29,8 @@ struct CircuitListRow {
     std::optional<std::uint32_t> authorMs;
 };
 
-// The list shown over the race, with the row chosen; whether opening it paused the race, so that
-// closing it lets only such a race go on.
-struct CircuitList {
-    bool shown = false;
-    bool pausedRace = false;
-    std::size_t choice = 0;
-    std::vector<CircuitListRow> rows;
-
-    // Up and Down: one row up or down, staying on the first or the last.
-    void choose(int step);
-};
+// Up and Down: the row `step` rows from `choice` among `count`, staying on the first or the last.
+[[nodiscard]] std::size_t choiceAfter(std::size_t choice, int step, std::size_t count);
 
 // A picture's size in characters: its longest row and its number of rows.
 struct PictureSize {
@@ -83,6 +82,48 @@ inline constexpr const char* gameKeyLines[] = {
     "C: the next circuit",
     "G: ghost car shown or hidden",
     "Tab: this list; Tab again: back to the race",
+};
+
+// The list of the circuits that Tab shows over the race: every circuit's row with its table read
+// as the list opens, the one chosen, and whether opening it paused the race, so that closing it
+// lets only such a race go on. A new race starts with a fresh, closed one.
+class CircuitList {
+public:
+    // What a command did to the list: whether the list took it (the game then leaves it alone),
+    // and the circuit to race when Enter chose one.
+    struct Outcome {
+        bool taken = false;
+        std::optional<std::size_t> raceOn;
+    };
+
+    // Tab opens the list. While it shows: Up and Down choose, Enter races the chosen circuit, Tab
+    // and Esc go back to the race as it was; R, C and P do nothing, as they would change the race
+    // under the list. Every other command is left to the game.
+    Outcome handleCommand(Command command, const Circuits& circuits, RacePause& pause, sf::Time clockReading,
+                          bool racing);
+
+    [[nodiscard]] bool isShown() const { return shown; }
+    [[nodiscard]] std::size_t choice() const { return chosen; }
+    [[nodiscard]] const std::vector<CircuitListRow>& rows() const { return rowsRead; }
+    // The texts the last drawing drew: the title, the heading, the rows in view and the keys.
+    [[nodiscard]] const std::vector<sf::Text>& drawnTexts() const { return texts; }
+
+    // While it shows: a dark panel filling the view, the title, the rows in view with the chosen one
+    // marked, and the game's keys.
+    void draw(sf::RenderTarget& target, const sf::Font& font);
+
+    // The same state: shown or not, the choice, the rows read and the texts drawn.
+    [[nodiscard]] bool operator==(const CircuitList& other) const;
+
+private:
+    void open(const Circuits& circuits, RacePause& pause, sf::Time clockReading, bool racing);
+    void close(RacePause& pause, sf::Time clockReading, bool racing);
+
+    bool shown = false;
+    bool pausedRace = false;
+    std::size_t chosen = 0;
+    std::vector<CircuitListRow> rowsRead;
+    std::vector<sf::Text> texts;
 };
 
 } // namespace tolvenkix

@@ -12,12 +12,19 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Sleep.hpp>
-#include <SFML/Window/Event.hpp>
 
 namespace {
 
 constexpr std::size_t finishedLapCount = 3;
 const sf::Time framePause = sf::microseconds(30000);
+
+// The record's race fields as a race starts: assembly gives them these values, and every new race again.
+struct RaceStart {
+    bool lapComplete = false;
+    std::uint32_t lapStartMs = 0;
+    float penaltyFactor = 1.0f;
+};
+constexpr RaceStart raceStart{};
 
 } // namespace
 
@@ -26,10 +33,10 @@ Game::Game()
       window(tolvenkix::windowedMode(), tolvenkix::windowTitle, tolvenkix::windowedStyle, tolvenkix::windowContext()),
       font(), speedText(), trackText(), clockText(), raceClock(), view(),
       racecar(tolvenkix::carMaxSpeed, tolvenkix::carAcceleration, tolvenkix::carTurnRate), quadrantLog(),
-      lapComplete(false), lapStartMs(0), highScoreFile(tolvenkix::highScoreFileName), highScores(), lapScores(),
-      penaltyFactor(1.0f), music(), trackMap(tolvenkix::trackPicture())
+      lapComplete(raceStart.lapComplete), lapStartMs(raceStart.lapStartMs), highScoreFile(tolvenkix::highScoreFileName),
+      highScores(), lapScores(), penaltyFactor(raceStart.penaltyFactor), music(), trackMap(tolvenkix::trackPicture())
 {
-    setUpWindow();
+    tolvenkix::setUpWindow(window);
     tolvenkix::loadFontOrExit(font);
     tolvenkix::openMusicOrExit(music);
     music.setVolume(tolvenkix::musicVolume);
@@ -47,14 +54,14 @@ Game::Game()
     clockText.setCharacterSize(tolvenkix::readoutCharacterSize);
     clockText.setFillColor(sf::Color::White);
 
-    loadCircuits();
+    circuits.load(font, trackText);
+    highScoreFile = currentCircuit().highScoreFile;
     placeCarAtStart();
+    startRecordRace();
 
-    quadrantLog.emplace_back(currentCircuit().route.front(), tolvenkix::raceStartStamp);
-
-    session.keyboardFocus = window.hasFocus();
-    readouts = tolvenkix::readoutsFor(font, racecar.getDrawable());
-    ghostRun = freshGhostRun();
+    session = tolvenkix::Session(window.hasFocus());
+    ghost.style(font, racecar.getDrawable());
+    ghost.startRace(freshGhostRun());
 }
 
 void Game::placeCarAtStart()
@@ -85,41 +92,30 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
-    if (isRacing() && !pause.paused)
+    if (isRacing() && !pause.isPaused())
         updateRaceProgress(raceTime());
     handleEvents();
-    if (isRacing() && !pause.paused)
+    if (isRacing() && !pause.isPaused())
         driveCar(tolvenkix::controlsStep(dt));
 
+    const sf::Vector2f car(racecar.getX(), racecar.getY());
     window.clear(sf::Color::Black);
-    if (currentCircuit().builtIn()) {
-        if (!tolvenkix::showsAscii(trackText.getString(), trackMap))
-            trackText.setString(trackMap);
-        window.draw(trackText);
-    } else {
-        drawCircuit();
-    }
-    const bool ghostDrawn = drawGhost();
+    drawTrack();
+    const std::optional<sf::Vector2f> ghostCar = ghost.drawCar(window, isRacing());
     window.draw(racecar.getDrawable());
-    if (circuitLook.map)
-        circuitLook.map->draw(window, view, {racecar.getX(), racecar.getY()},
-                              ghostDrawn ? std::optional<sf::Vector2f>(readouts.ghostCar.getPosition()) : std::nullopt);
+    circuits.drawMap(window, view, car, ghostCar);
     window.draw(speedText);
-    drawSplitAndPenalty();
+    ghost.drawSplitAndPenalty(window, car, speedText, penaltyFactor, isRacing());
     if (lapScores.size() == finishedLapCount)
         displayEndGame();
     else
         window.draw(clockText);
-    // The name's time is counted down as it is drawn: its medals show in the frames the name does.
-    const bool circuitNameShows = circuitLook.nameSeconds > 0.0f;
-    displayCircuitName(dt);
-    if (circuitNameShows)
-        displayMedalTimes();
+    circuits.drawName(window, car, dt);
     displaySavedTimes();
-    if (pause.paused && !pause.list.shown)
-        displayPause();
-    if (pause.list.shown)
-        displayCircuitList();
+    // The list, a screen over the race, is drawn over everything, the pause's panel included.
+    if (!circuitList.isShown())
+        pause.draw(window, font, view.getCenter());
+    circuitList.draw(window, font);
     window.display();
 }
 
@@ -128,21 +124,137 @@ void Game::handleEvents()
     // Driving reads the live keyboard; events serve the close request, the window's size, the keyboard focus
     // and single key presses.
     sf::Event event;
-    while (window.pollEvent(event)) {
-        if (event.type == sf::Event::Closed)
-            window.close();
-        else if (event.type == sf::Event::Resized)
-            fitPictureToWindow();
-        else if (event.type == sf::Event::LostFocus)
-            handleFocusChange(false);
-        else if (event.type == sf::Event::GainedFocus)
-            handleFocusChange(true);
-        else if (event.type == sf::Event::KeyPressed)
-            handleKeyPress(event.key.code);
+    while (window.pollEvent(event))
+        handleEvent(event);
+}
+
+void Game::handleEvent(const sf::Event& event)
+{
+    if (event.type == sf::Event::Closed) {
+        window.close();
+    } else if (event.type == sf::Event::Resized) {
+        tolvenkix::fitPictureToWindow(window, view);
+    } else if (event.type == sf::Event::LostFocus || event.type == sf::Event::GainedFocus) {
+        if (session.takeFocusEvent(event.type == sf::Event::GainedFocus, window.hasFocus()))
+            pause.hold(raceClock.getElapsedTime(), isRacing());
+    } else if (event.type == sf::Event::KeyPressed) {
+        handleKeyPress(event.key.code);
     }
+}
+
+void Game::handleKeyPress(sf::Keyboard::Key key)
+{
+    if (const std::optional<tolvenkix::Command> command = tolvenkix::commandForKey(key))
+        handleCommand(*command);
+}
+
+void Game::handleCommand(tolvenkix::Command command)
+{
+    using tolvenkix::Command;
+    const sf::Time clockReading = raceClock.getElapsedTime();
+    const tolvenkix::CircuitList::Outcome list =
+        circuitList.handleCommand(command, circuits, pause, clockReading, isRacing());
+    if (list.raceOn)
+        useCircuit(*list.raceOn);
+    if (list.taken)
+        return;
+    if (command == Command::newRace || raceEnd.handleCommand(command, isRacing()))
+        startNewRace();
+    else if (command == Command::music)
+        toggleMusic();
+    else if (const std::optional<std::size_t> next = circuits.handleCommand(command))
+        useCircuit(*next);
+    else if (!pause.handleCommand(command, clockReading, isRacing()) && !session.handleCommand(command, window, view))
+        ghost.handleCommand(command);
+}
+
+void Game::startNewRace()
+{
+    // A race whose last lap was scored in this frame has not been drawn yet, nor recorded.
+    if (raceEnd.isDue(isRacing()))
+        finishRace();
+
+    racecar.reset(currentCircuit().pose.heading);
+    placeCarAtStart();
+    raceClock.restart();
+    startRecordRace();
+
+    trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
+    speedText = sf::Text();
+    speedText.setFont(font);
+    // The frame that started the race has stamped the old race's time already.
+    clockText.setString(tolvenkix::raceStartStamp);
+    // Only the centre: the view keeps its size and its place in the window.
+    view.setCenter(racecar.getX(), racecar.getY());
+    window.setView(view);
+
+    pause = tolvenkix::RacePause();
+    circuitList = tolvenkix::CircuitList();
+    raceEnd = tolvenkix::RaceEnd();
+    // Reads the ghost afresh: the race just over may have left a new one, or another game may have.
+    ghost.startRace(freshGhostRun());
+}
+
+void Game::startRecordRace()
+{
+    quadrantLog.clear();
+    quadrantLog.emplace_back(currentCircuit().route.front(), tolvenkix::raceStartStamp);
+    lapComplete = raceStart.lapComplete;
+    lapStartMs = raceStart.lapStartMs;
+    lapScores.clear();
+    penaltyFactor = raceStart.penaltyFactor;
+    // The next race's update reads the file afresh: another game may have written it meanwhile.
+    highScores.clear();
+}
+
+void Game::useCircuit(std::size_t index)
+{
+    // A race whose last lap was scored in this frame goes into the table of the circuit it was driven on.
+    if (raceEnd.isDue(isRacing()))
+        finishRace();
+    circuits.use(index, font, trackText);
+    trackMap = currentCircuit().picture;
+    highScoreFile = currentCircuit().highScoreFile;
+    startNewRace();
+}
+
+const tolvenkix::Circuit& Game::currentCircuit() const
+{
+    return circuits.current();
+}
+
+void Game::toggleMusic()
+{
+    music.setVolume(music.getVolume() > 0.0f ? 0.0f : tolvenkix::musicVolume);
+}
+
+void Game::drawTrack()
+{
+    if (!currentCircuit().builtIn()) {
+        circuits.drawPicture(window, view, trackText.getOutlineThickness());
+        return;
+    }
+    if (!tolvenkix::showsAscii(trackText.getString(), trackMap))
+        trackText.setString(trackMap);
+    window.draw(trackText);
 }
 
 bool Game::isRacing() const
 {
     return lapScores.size() < finishedLapCount;
+}
+
+sf::Time Game::raceTime() const
+{
+    return pause.raceTime(raceClock.getElapsedTime());
+}
+
+tolvenkix::GhostRun Game::freshGhostRun() const
+{
+    return tolvenkix::startGhostRun(tolvenkix::loadGhost(currentCircuit()), quadrantLog.front().first, carSample(0));
+}
+
+tolvenkix::GhostSample Game::carSample(std::uint32_t lapMs) const
+{
+    return {lapMs, racecar.getX(), racecar.getY(), racecar.getGlyphRotation()};
 }

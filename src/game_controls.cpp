@@ -58,5 +58,5 @@ void Game::driveCar(float dt)
 bool Game::isArrowHeld(sf::Keyboard::Key key) const
 {
     // The keyboard is read whole, whichever window has it; keys typed elsewhere must not drive.
-    return session.keyboardFocus && sf::Keyboard::isKeyPressed(key);
+    return session.hasKeyboardFocus() && sf::Keyboard::isKeyPressed(key);
 }

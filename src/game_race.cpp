@@ -1,27 +1,23 @@
 #include "game.hpp"
 
 #include "race_rules.hpp"
-#include "splits.hpp"
 
 void Game::updateRaceProgress(sf::Time raceTime)
 {
     const std::string stamp = tolvenkix::timeStamp(raceTime);
     clockText.setString(stamp);
-    ghostRun.raceTimeMs = static_cast<std::uint32_t>(raceTime.asMilliseconds());
-    const std::uint32_t lapMs = ghostRun.raceTimeMs - lapStartMs;
-    ghostRun.recordSample(carSample(lapMs));
+    const auto raceMs = static_cast<std::uint32_t>(raceTime.asMilliseconds());
+    const std::uint32_t lapMs = raceMs - lapStartMs;
+    ghost.recordFrame(raceMs, carSample(lapMs));
     // The car stands where the previous frame's controls left it.
     const std::int32_t quadrant = determineQuadrant(racecar.getX(), racecar.getY());
     if (quadrant != quadrantLog.back().first) {
         quadrantLog.emplace_back(quadrant, stamp);
-        if (const std::optional<std::int64_t> split = ghostRun.recordMark(currentCircuit().route, quadrantLog, lapMs)) {
-            readouts.split.setString(tolvenkix::splitText(*split));
-            readouts.split.setFillColor(tolvenkix::splitColor(*split));
-        }
+        ghost.recordMark(currentCircuit().route, quadrantLog, lapMs);
     }
     determineLap(raceTime.asMilliseconds(), stamp);
     // 0 in the frame that scored a lap: the ghost starts its lap again with the car's.
-    ghostRun.lapTimeMs = ghostRun.raceTimeMs - lapStartMs;
+    ghost.endFrame(raceMs - lapStartMs);
 }
 
 std::int32_t Game::determineQuadrant(float x, float y) const
@@ -42,7 +38,7 @@ void Game::determineLap(std::int32_t raceMs, std::string stamp)
     quadrantLog.clear();
     quadrantLog.emplace_back(circuit.route.front(), std::move(stamp));
     // The lap just scored keeps its path; the next lap's path starts where it ended.
-    ghostRun.finishLap(circuit.tag, lapMs, lapScores.back(), quadrantLog.front().first, carSample(0));
+    ghost.finishLap(circuit.tag, lapMs, lapScores.back(), quadrantLog.front().first, carSample(0));
     lapStartMs = static_cast<std::uint32_t>(raceMs);
     penaltyFactor = 1.0f;
 }

@@ -2,6 +2,7 @@
 
 #include "splits.hpp"
 
+#include <algorithm>
 #include <utility>
 
 namespace tolvenkix {
@@ -53,6 +54,18 @@ void GhostRun::finishLap(const std::string& circuit, std::uint32_t lapMs, std::u
 bool GhostRun::showsSplit() const
 {
     return split && raceTimeMs - splitShownAtMs < splitShowMs;
+}
+
+bool GhostRun::operator==(const GhostRun& other) const
+{
+    const auto sameGhost = [](const Ghost& a, const Ghost& b) { return ghostText(a) == ghostText(b); };
+    const bool sameStored =
+        stored.has_value() == other.stored.has_value() && (!stored || sameGhost(*stored, *other.stored));
+    return sameStored && sameGhost(lap, other.lap) &&
+           std::equal(recordedLaps.begin(), recordedLaps.end(), other.recordedLaps.begin(), other.recordedLaps.end(),
+                      sameGhost) &&
+           raceTimeMs == other.raceTimeMs && lapTimeMs == other.lapTimeMs && split == other.split &&
+           splitShownAtMs == other.splitShownAtMs;
 }
 
 GhostRun startGhostRun(std::optional<Ghost> stored, std::int32_t firstQuadrant, const GhostSample& start)

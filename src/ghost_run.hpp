@@ -36,6 +36,9 @@ struct GhostRun {
                    const GhostSample& start);
     // Whether the split still shows at this frame's race time.
     [[nodiscard]] bool showsSplit() const;
+
+    // The same ghost, laps, times and split.
+    [[nodiscard]] bool operator==(const GhostRun& other) const;
 };
 
 // A race's run against this ghost, its first lap starting at the car's place at time 0.

@@ -3,6 +3,8 @@
 #include "medals.hpp"
 #include "screen_layout.hpp"
 
+#include <SFML/Graphics/Color.hpp>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -162,6 +164,26 @@ OverlayLine endGameHintLine(sf::Vector2f car)
         stack.add("");
     stack.add(endGameHint);
     return std::move(stack.lines.back());
+}
+
+void SavedTimesList::draw(sf::RenderTarget& target, const sf::Font& font, const std::vector<std::uint32_t>& lapScores,
+                          const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car)
+{
+    const sf::View& view = target.getView();
+    const float top = view.getCenter().y - view.getSize().y / 2.0f;
+    const LineRange range = savedTimesInView(lapScores, quadrantLog, car, top, top + view.getSize().y);
+    texts.resize(range.end - range.first);
+    for (std::size_t i = range.first; i < range.end; ++i) {
+        writeSavedTimesLine(lapScores, quadrantLog, i, lineText);
+        sf::Text& text = texts[i - range.first];
+        if (!showsAscii(text.getString(), lineText))
+            text.setString(lineText);
+        text.setFont(font);
+        text.setCharacterSize(savedTimesCharacterSize);
+        text.setFillColor(sf::Color::White);
+        text.setPosition(savedTimesLinePosition(i, car));
+        target.draw(text);
+    }
 }
 
 } // namespace tolvenkix

@@ -2,6 +2,8 @@
 
 #include "race_rules.hpp"
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Vector2.hpp>
 
@@ -15,23 +17,6 @@ namespace tolvenkix {
 struct OverlayLine {
     std::string text;
     sf::Vector2f position;
-};
-
-// The texts the overlays are drawn with, kept from frame to frame: a line whose text is unchanged
-// keeps its layout, where a new sf::Text would lay out its glyphs again every frame. The saved-times
-// texts draw the lines in view only, the first of them the line `savedTimesFirst`; each line's text
-// is written into `lineText`, which keeps its room from frame to frame.
-struct OverlayTexts {
-    std::vector<sf::Text> savedTimes;
-    std::size_t savedTimesFirst = 0;
-    std::string lineText;
-    std::vector<sf::Text> endGame;
-    std::vector<sf::Text> endGameHint;
-    // Beside the end screen's lines: each lap's time, and the medal line.
-    std::vector<sf::Text> endGameTimes;
-    std::vector<sf::Text> endGameMedal;
-    // The list of the circuits: its title, its rows in view, the keys.
-    std::vector<sf::Text> circuitList;
 };
 
 inline constexpr unsigned savedTimesCharacterSize = 18;
@@ -87,5 +72,20 @@ inline constexpr int endGameHintLineIndex = 12;
 inline constexpr int endGameMedalLineIndex = endGameHintLineIndex + 1;
 // Where the lap times stand, right of the end screen's longest line ("High Score #10: 100000").
 inline constexpr float endGameTimeOffsetX = 290.0f;
+
+// The saved-times list as the frame draws it: only the lines in view, each with the text that drew
+// it last frame, written into the one kept string, so that a frame costs the same however long
+// the quadrant log grows (a lap that has left the route logs marks for as long as the race goes on).
+class SavedTimesList {
+public:
+    void draw(sf::RenderTarget& target, const sf::Font& font, const std::vector<std::uint32_t>& lapScores,
+              const std::vector<QuadrantMark>& quadrantLog, sf::Vector2f car);
+    // The texts the last drawing drew, the lines in view.
+    [[nodiscard]] const std::vector<sf::Text>& drawnTexts() const { return texts; }
+
+private:
+    std::vector<sf::Text> texts;
+    std::string lineText;
+};
 
 } // namespace tolvenkix

@@ -1,13 +1,25 @@
 #include "pause.hpp"
 
-namespace tolvenkix {
+#include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 
-FocusOutcome focusAfterEvent(bool gained, bool windowHasFocus)
+namespace tolvenkix {
+namespace {
+
+// A dark panel behind the pause text, so that it reads over the circuit.
+const sf::Vector2f pausePanelSize(460.0f, 150.0f);
+const sf::Color pausePanelColor(0, 0, 0, 210);
+constexpr float pausePanelOutline = 2.0f;
+
+// Stands the text with the middle of its glyphs at the point.
+void centreText(sf::Text& text, sf::Vector2f at)
 {
-    if (gained || windowHasFocus)
-        return {true, false};
-    return {false, true};
+    const sf::FloatRect bounds = text.getLocalBounds();
+    text.setOrigin(bounds.left + bounds.width / 2.0f, bounds.top + bounds.height / 2.0f);
+    text.setPosition(at);
 }
+
+} // namespace
 
 sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool paused, sf::Time pauseBegan)
 {
@@ -15,18 +27,69 @@ sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool
     return until - pausedTotal;
 }
 
-void RacePause::toggle(sf::Time clockReading)
+RacePause::RacePause()
 {
+    title.setString(pauseTitle);
+    title.setCharacterSize(pauseTitleCharacterSize);
+    title.setFillColor(sf::Color::White);
+    hint.setString(pauseHint);
+    hint.setCharacterSize(pauseHintCharacterSize);
+    hint.setFillColor(sf::Color::White);
+}
+
+bool RacePause::handleCommand(Command command, sf::Time clockReading, bool racing)
+{
+    if (command != Command::pause && command != Command::back)
+        return false;
+    toggle(clockReading, racing);
+    return true;
+}
+
+void RacePause::toggle(sf::Time clockReading, bool racing)
+{
+    if (!racing)
+        return;
     if (paused)
-        pausedTotal += clockReading - pauseBegan;
+        pausedBefore += clockReading - pauseBegan;
     else
         pauseBegan = clockReading;
     paused = !paused;
 }
 
+void RacePause::hold(sf::Time clockReading, bool racing)
+{
+    if (!paused)
+        toggle(clockReading, racing);
+}
+
 sf::Time RacePause::raceTime(sf::Time clockReading) const
 {
-    return raceTimeWithoutPauses(clockReading, pausedTotal, paused, pauseBegan);
+    return raceTimeWithoutPauses(clockReading, pausedBefore, paused, pauseBegan);
+}
+
+void RacePause::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle)
+{
+    if (!paused)
+        return;
+    sf::RectangleShape panel(pausePanelSize);
+    panel.setOrigin(pausePanelSize / 2.0f);
+    panel.setPosition(middle);
+    panel.setFillColor(pausePanelColor);
+    panel.setOutlineColor(sf::Color::White);
+    panel.setOutlineThickness(pausePanelOutline);
+    target.draw(panel);
+
+    title.setFont(font);
+    centreText(title, middle + sf::Vector2f(0.0f, pauseTitleOffsetY));
+    target.draw(title);
+    hint.setFont(font);
+    centreText(hint, middle + sf::Vector2f(0.0f, pauseHintOffsetY));
+    target.draw(hint);
+}
+
+bool RacePause::operator==(const RacePause& other) const
+{
+    return paused == other.paused && pauseBegan == other.pauseBegan && pausedBefore == other.pausedBefore;
 }
 
 } // namespace tolvenkix

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "circuit_list.hpp"
+#include "commands.hpp"
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
 
 namespace tolvenkix {
 
@@ -15,37 +19,42 @@ inline constexpr unsigned pauseHintCharacterSize = 24;
 inline constexpr float pauseTitleOffsetY = -28.0f;
 inline constexpr float pauseHintOffsetY = 34.0f;
 
-// What one focus event of the window means for the game, given whether the window has the
-// keyboard focus at the moment the event is handled.
-struct FocusOutcome {
-    bool hasFocus;
-    bool pausesRace;
-};
-
-// A lost-focus event counts only when the focus is really gone: while a window is being made the
-// focus may be handed away and back at once. A gained-focus event gives the arrows back, never
-// the race: that waits for the player.
-[[nodiscard]] FocusOutcome focusAfterEvent(bool gained, bool windowHasFocus);
-
 // The race time so far: the clock's reading less the time spent paused, the running pause
 // included, which started at the clock's reading `pauseBegan`.
 [[nodiscard]] sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool paused,
                                              sf::Time pauseBegan);
 
-// What holds a race still: the pause of P, Esc and a lost focus, and the time it has taken from
-// the race clock. A new race starts with a fresh one. A screen over the race that holds it as the
-// pause does keeps its state here too, so that the clock and the car stand by the one rule.
-struct RacePause {
+// The pause of P and Esc: the race clock and the car stand still until the next press, and the
+// time it takes is no race time. A screen over the race and a lost focus hold the race by it too,
+// so that the clock and the car stand by the one rule. A new race starts with a fresh one.
+class RacePause {
+public:
+    RacePause();
+
+    // P and Esc pause a running race or let a paused one go on; false for any other command.
+    bool handleCommand(Command command, sf::Time clockReading, bool racing);
+    // At this reading of the race clock; a finished race has nothing to pause.
+    void toggle(sf::Time clockReading, bool racing);
+    // Pauses a running race, and leaves a paused one as it is.
+    void hold(sf::Time clockReading, bool racing);
+
+    [[nodiscard]] bool isPaused() const { return paused; }
+    [[nodiscard]] sf::Time pausedTotal() const { return pausedBefore; }
+    [[nodiscard]] sf::Time raceTime(sf::Time clockReading) const;
+
+    // While paused: a dark panel with "PAUSED" and the key to go on, in the middle of the view.
+    void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle);
+
+    // The same pause state; the texts look the same in every pause.
+    [[nodiscard]] bool operator==(const RacePause& other) const;
+
+private:
     bool paused = false;
     // The race clock's reading when the running pause began, and the time of the pauses before it.
     sf::Time pauseBegan;
-    sf::Time pausedTotal;
-    // The list of the circuits (Tab), drawn over the race; opened on a running race, it pauses it.
-    CircuitList list;
-
-    // Pauses a running race, or lets a paused one go on, at this reading of the race clock.
-    void toggle(sf::Time clockReading);
-    [[nodiscard]] sf::Time raceTime(sf::Time clockReading) const;
+    sf::Time pausedBefore;
+    sf::Text title;
+    sf::Text hint;
 };
 
 } // namespace tolvenkix

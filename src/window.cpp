@@ -54,4 +54,20 @@ sf::Image windowIcon()
     return icon;
 }
 
+void setUpWindow(sf::RenderWindow& window)
+{
+    // A held key starts one new race, not one per repeat.
+    window.setKeyRepeatEnabled(false);
+    const sf::Image icon = windowIcon();
+    if (icon.getSize().x > 0)
+        window.setIcon(icon.getSize().x, icon.getSize().y, icon.getPixelsPtr());
+}
+
+void fitPictureToWindow(sf::RenderWindow& window, sf::View& view)
+{
+    const sf::Vector2u picture(static_cast<unsigned>(viewWidth), static_cast<unsigned>(viewHeight));
+    view.setViewport(letterboxViewport(window.getSize(), picture));
+    window.setView(view);
+}
+
 } // namespace tolvenkix

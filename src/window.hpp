@@ -1,6 +1,8 @@
 #pragma once
 
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/View.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/ContextSettings.hpp>
@@ -23,5 +25,10 @@ inline constexpr sf::Uint32 windowedStyle = sf::Style::Titlebar | sf::Style::Res
 
 // The window's icon, the desktop icon's picture built into the program; empty only if it cannot be decoded.
 [[nodiscard]] sf::Image windowIcon();
+
+// The icon, and key presses without the keyboard's repeats: what every window the game makes gets.
+void setUpWindow(sf::RenderWindow& window);
+// The view at its proportions, as large as the window allows, with black bars around it.
+void fitPictureToWindow(sf::RenderWindow& window, sf::View& view);
 
 } // namespace tolvenkix

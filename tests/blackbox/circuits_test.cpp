@@ -8,7 +8,7 @@
 #include "circuit_list.hpp"
 #include "driving.hpp"
 #include "overlays.hpp"
-#include "readouts.hpp"
+#include "circuit_choice.hpp"
 #include "screen_layout.hpp"
 
 #include <gtest/gtest.h>

@@ -49,14 +49,14 @@ protected:
 
 TEST_F(CircuitList, TabHoldsARunningRaceAndTheKeysThenEscLetsItGoOnWhereItWas)
 {
-    ASSERT_EQ(game.circuits.list.size(), 3u);
+    ASSERT_EQ(game.circuits.all().size(), 3u);
     game.racecar.accelerate(10.0f);
     game.runFrame(frame);
     game.handleKeyPress(Key::Tab);
-    ASSERT_TRUE(game.pause.list.shown);
-    EXPECT_TRUE(game.pause.paused);
-    EXPECT_EQ(game.pause.list.rows.size(), 3u);
-    EXPECT_EQ(game.pause.list.choice, 0u);
+    ASSERT_TRUE(game.circuitList.isShown());
+    EXPECT_TRUE(game.pause.isPaused());
+    EXPECT_EQ(game.circuitList.rows().size(), 3u);
+    EXPECT_EQ(game.circuitList.choice(), 0u);
     const sf::Time atOpen = game.raceTime();
     const sf::Vector2f position = carPosition();
     const std::string clock = game.clockText.getString().toAnsiString();
@@ -69,24 +69,24 @@ TEST_F(CircuitList, TabHoldsARunningRaceAndTheKeysThenEscLetsItGoOnWhereItWas)
         game.runFrame(frame);
     }
     keys.releaseAllArrowKeys();
-    EXPECT_TRUE(game.pause.list.shown);
-    EXPECT_EQ(game.pause.list.choice, 1u);
+    EXPECT_TRUE(game.circuitList.isShown());
+    EXPECT_EQ(game.circuitList.choice(), 1u);
     EXPECT_EQ(game.raceTime(), atOpen);
     EXPECT_EQ(carPosition(), position);
     EXPECT_EQ(game.clockText.getString().toAnsiString(), clock);
-    EXPECT_EQ(game.circuits.inUse, 0u);
+    EXPECT_EQ(game.circuits.inUse(), 0u);
 
     game.handleKeyPress(Key::Escape);
-    EXPECT_FALSE(game.pause.list.shown);
-    EXPECT_FALSE(game.pause.paused) << "Esc toggled the pause instead of closing the list";
+    EXPECT_FALSE(game.circuitList.isShown());
+    EXPECT_FALSE(game.pause.isPaused()) << "Esc toggled the pause instead of closing the list";
     game.runFrame(frame);
     EXPECT_LT(game.racecar.getX(), position.x) << "the race did not go on";
 
     // Tab closes it too.
     game.handleKeyPress(Key::Tab);
     game.handleKeyPress(Key::Tab);
-    EXPECT_FALSE(game.pause.list.shown);
-    EXPECT_FALSE(game.pause.paused);
+    EXPECT_FALSE(game.circuitList.isShown());
+    EXPECT_FALSE(game.pause.isPaused());
 }
 
 TEST_F(CircuitList, ARacePausedBeforeStaysPausedAndEnterRacesTheChosenCircuit)
@@ -94,19 +94,19 @@ TEST_F(CircuitList, ARacePausedBeforeStaysPausedAndEnterRacesTheChosenCircuit)
     game.handleKeyPress(Key::P);
     game.handleKeyPress(Key::Tab);
     game.handleKeyPress(Key::Escape);
-    EXPECT_FALSE(game.pause.list.shown);
-    EXPECT_TRUE(game.pause.paused);
+    EXPECT_FALSE(game.circuitList.isShown());
+    EXPECT_TRUE(game.pause.isPaused());
 
     game.handleKeyPress(Key::Tab);
     game.handleKeyPress(Key::Down);
     game.handleKeyPress(Key::Down);
     game.handleKeyPress(Key::Enter);
-    EXPECT_FALSE(game.pause.list.shown);
-    EXPECT_FALSE(game.pause.paused);
-    EXPECT_EQ(game.circuits.inUse, 2u);
-    EXPECT_EQ(game.currentCircuit().name, "Long Oval");
-    EXPECT_EQ(game.circuitLook.name.getString().toAnsiString(), "Long Oval");
-    EXPECT_EQ(game.racecar.getX(), game.currentCircuit().startX);
+    EXPECT_FALSE(game.circuitList.isShown());
+    EXPECT_FALSE(game.pause.isPaused());
+    EXPECT_EQ(game.circuits.inUse(), 2u);
+    EXPECT_EQ(game.circuits.current().name, "Long Oval");
+    EXPECT_EQ(game.circuits.nameText().getString().toAnsiString(), "Long Oval");
+    EXPECT_EQ(game.racecar.getX(), game.circuits.current().startX);
 }
 
 TEST_F(CircuitList, OnTheEndScreenTabShowsItAndEnterRacesTheChosenCircuitNotTheSameOne)
@@ -115,16 +115,16 @@ TEST_F(CircuitList, OnTheEndScreenTabShowsItAndEnterRacesTheChosenCircuitNotTheS
     game.runFrame(frame);
     ASSERT_FALSE(game.isRacing());
     game.handleKeyPress(Key::Tab);
-    EXPECT_TRUE(game.pause.list.shown);
-    EXPECT_FALSE(game.pause.paused) << "a finished race has nothing to pause";
+    EXPECT_TRUE(game.circuitList.isShown());
+    EXPECT_FALSE(game.pause.isPaused()) << "a finished race has nothing to pause";
     // The race just recorded is the list's best on the built-in circuit.
-    ASSERT_TRUE(game.pause.list.rows[0].best.bestPoints.has_value());
-    EXPECT_EQ(*game.pause.list.rows[0].best.bestPoints, 50000);
+    ASSERT_TRUE(game.circuitList.rows()[0].best.bestPoints.has_value());
+    EXPECT_EQ(*game.circuitList.rows()[0].best.bestPoints, 50000);
     game.handleKeyPress(Key::Down);
     game.handleKeyPress(Key::Enter);
     EXPECT_TRUE(game.isRacing());
-    EXPECT_EQ(game.circuits.inUse, 1u);
-    EXPECT_FALSE(game.pause.list.shown);
+    EXPECT_EQ(game.circuits.inUse(), 1u);
+    EXPECT_FALSE(game.circuitList.isShown());
 
     // Closed again, the end screen's Enter is the end screen's own.
     game.lapScores = {50000, 40000, 30000};
@@ -133,17 +133,17 @@ TEST_F(CircuitList, OnTheEndScreenTabShowsItAndEnterRacesTheChosenCircuitNotTheS
     game.handleKeyPress(Key::Tab);
     game.handleKeyPress(Key::Enter);
     EXPECT_TRUE(game.isRacing());
-    EXPECT_EQ(game.circuits.inUse, 1u);
+    EXPECT_EQ(game.circuits.inUse(), 1u);
 }
 
 // Each row's table is read when the list opens: one damaged blanks its own best only.
 TEST_F(CircuitList, ADamagedTableBlanksItsOwnRowOnly)
 {
-    tolvenkix::testing::writeFile(game.circuits.list[0].highScoreFile, "61000\n");
-    tolvenkix::testing::writeFile(game.circuits.list[1].highScoreFile, "61000\nnot a lap\n");
-    tolvenkix::testing::writeFile(game.circuits.list[2].highScoreFile, "52000\n");
+    tolvenkix::testing::writeFile(game.circuits.all()[0].highScoreFile, "61000\n");
+    tolvenkix::testing::writeFile(game.circuits.all()[1].highScoreFile, "61000\nnot a lap\n");
+    tolvenkix::testing::writeFile(game.circuits.all()[2].highScoreFile, "52000\n");
     game.handleKeyPress(Key::Tab);
-    const auto& rows = game.pause.list.rows;
+    const auto& rows = game.circuitList.rows();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].best.bestPoints, 61000);
     EXPECT_EQ(rows[1].best.bestPoints, std::nullopt);
@@ -151,7 +151,7 @@ TEST_F(CircuitList, ADamagedTableBlanksItsOwnRowOnly)
     EXPECT_EQ(rows[1].name, "Hairpin Valley");
     EXPECT_EQ(rows[2].best.bestPoints, 52000);
     game.runFrame(frame);
-    EXPECT_FALSE(game.overlayTexts.circuitList.empty());
+    EXPECT_FALSE(game.circuitList.drawnTexts().empty());
 }
 
 } // namespace

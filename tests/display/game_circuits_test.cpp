@@ -51,8 +51,8 @@ protected:
 
     [[nodiscard]] std::size_t indexOf(const std::string& stem) const
     {
-        for (std::size_t i = 0; i < game.circuits.list.size(); ++i)
-            if (game.circuits.list[i].highScoreFile == tolvenkix::highScoreFileFor(stem))
+        for (std::size_t i = 0; i < game.circuits.all().size(); ++i)
+            if (game.circuits.all()[i].highScoreFile == tolvenkix::highScoreFileFor(stem))
                 return i;
         ADD_FAILURE() << stem << " was not read";
         return 0;
@@ -60,8 +60,8 @@ protected:
 
     void expectAtTheStartOf(std::size_t index)
     {
-        const tolvenkix::Circuit& circuit = game.circuits.list[index];
-        EXPECT_EQ(game.circuits.inUse, index);
+        const tolvenkix::Circuit& circuit = game.circuits.all()[index];
+        EXPECT_EQ(game.circuits.inUse(), index);
         EXPECT_EQ(game.trackMap, circuit.picture);
         EXPECT_EQ(game.highScoreFile, circuit.highScoreFile);
         EXPECT_EQ(game.racecar.getX(), circuit.startX);
@@ -112,19 +112,19 @@ protected:
 
 TEST_F(GameCircuits, AStartIsOnTheBuiltInCircuitWithTheShippedOnesAfterItInNameOrder)
 {
-    ASSERT_EQ(game.circuits.list.size(), 1 + shippedStems.size());
-    EXPECT_TRUE(game.circuits.list[0].builtIn());
+    ASSERT_EQ(game.circuits.all().size(), 1 + shippedStems.size());
+    EXPECT_TRUE(game.circuits.all()[0].builtIn());
     for (std::size_t i = 0; i < shippedStems.size(); ++i) {
-        EXPECT_EQ(game.circuits.list[i + 1].highScoreFile, tolvenkix::highScoreFileFor(shippedStems[i]));
+        EXPECT_EQ(game.circuits.all()[i + 1].highScoreFile, tolvenkix::highScoreFileFor(shippedStems[i]));
         // The cells of the drawn text with the shipped font.
-        EXPECT_EQ(game.circuits.list[i + 1].cellWidth, 14.0f);
-        EXPECT_EQ(game.circuits.list[i + 1].cellHeight, 28.0f);
+        EXPECT_EQ(game.circuits.all()[i + 1].cellWidth, 14.0f);
+        EXPECT_EQ(game.circuits.all()[i + 1].cellHeight, 28.0f);
     }
     EXPECT_EQ(game.trackMap, tolvenkix::trackPicture());
     EXPECT_EQ(game.highScoreFile, tolvenkix::highScoreFileName);
     EXPECT_EQ(game.racecar.getX(), tolvenkix::carStartX);
     EXPECT_EQ(game.racecar.getY(), tolvenkix::carStartY);
-    EXPECT_EQ(game.circuitLook.nameSeconds, 0.0f);
+    EXPECT_EQ(game.circuits.nameSeconds(), 0.0f);
 }
 
 TEST_F(GameCircuits, EachShippedCircuitIsAClosedRoadThatScoresALapByItsRoute)
@@ -133,7 +133,7 @@ TEST_F(GameCircuits, EachShippedCircuitIsAClosedRoadThatScoresALapByItsRoute)
         SCOPED_TRACE(stem);
         const std::size_t index = indexOf(stem);
         game.useCircuit(index);
-        const tolvenkix::Circuit& circuit = game.circuits.list[index];
+        const tolvenkix::Circuit& circuit = game.circuits.all()[index];
         EXPECT_FALSE(game.isTrackCollision(circuit.startX, circuit.startY));
         const std::vector<std::array<float, 2>> road = roadFromTheStart(circuit);
 
@@ -167,23 +167,23 @@ TEST_F(GameCircuits, CGoesThroughEveryCircuitAndBackToTheBuiltInStart)
         game.handleKeyPress(sf::Keyboard::C);
         SCOPED_TRACE(i);
         expectAtTheStartOf(i);
-        EXPECT_EQ(game.circuitLook.name.getString(), game.circuits.list[i].name);
-        EXPECT_EQ(game.circuitLook.nameSeconds, 3.0f);
+        EXPECT_EQ(game.circuits.nameText().getString(), game.circuits.all()[i].name);
+        EXPECT_EQ(game.circuits.nameSeconds(), 3.0f);
         game.runFrame(frame);
         game.runFrame(frame);
     }
     game.handleKeyPress(sf::Keyboard::C);
     expectAtTheStartOf(0);
-    EXPECT_EQ(game.circuitLook.name.getString(), tolvenkix::builtInCircuitName);
+    EXPECT_EQ(game.circuits.nameText().getString(), tolvenkix::builtInCircuitName);
     EXPECT_EQ(game.racecar.getRotation(), tolvenkix::carStartHeading);
     EXPECT_EQ(game.racecar.getDrawable().getRotation(), tolvenkix::carStartGlyphRotation);
     // The name shows for three seconds of frames, then no more.
     for (int i = 0; i < 99; ++i)
         game.runFrame(frame);
-    EXPECT_GT(game.circuitLook.nameSeconds, 0.0f);
+    EXPECT_GT(game.circuits.nameSeconds(), 0.0f);
     game.runFrame(frame);
     game.runFrame(frame);
-    EXPECT_LE(game.circuitLook.nameSeconds, 0.0f);
+    EXPECT_LE(game.circuits.nameSeconds(), 0.0f);
     // Races left by C score nothing anywhere.
     EXPECT_EQ(namesIn(files.folder.path()),
               (std::set<std::string>{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::circuitFolder}));
@@ -194,13 +194,13 @@ TEST(GameWithoutCircuits, CChangesNothing)
     const TestFolder folder;
     Game game;
     game.prepareRun();
-    ASSERT_EQ(game.circuits.list.size(), 1u);
+    ASSERT_EQ(game.circuits.all().size(), 1u);
     game.racecar.setPosition(300.0f, 300.0f);
     game.lapScores = {90000};
     game.handleKeyPress(sf::Keyboard::C);
     EXPECT_EQ(game.racecar.getX(), 300.0f);
     EXPECT_EQ(game.lapScores, (std::vector<std::uint32_t>{90000}));
-    EXPECT_EQ(game.circuitLook.nameSeconds, 0.0f);
+    EXPECT_EQ(game.circuits.nameSeconds(), 0.0f);
 }
 
 TEST_F(GameCircuits, AFinishedRaceGoesIntoTheTableOfTheCircuitItWasDrivenOn)
@@ -211,7 +211,7 @@ TEST_F(GameCircuits, AFinishedRaceGoesIntoTheTableOfTheCircuitItWasDrivenOn)
     writeFile(ownTable, "95000\n");
     game.lapScores = {91000, 92000, 93000};
     game.runFrame(frame);
-    ASSERT_TRUE(game.raceEnd.scoresRecorded);
+    ASSERT_TRUE(game.raceEnd.isRecorded());
     EXPECT_EQ(readFile(ownTable), "95000\n93000\n");
 
     // A race finished in the frame C is pressed in is recorded before the switch, on its own circuit.
@@ -238,21 +238,21 @@ TEST_F(GameCircuits, EachCircuitRacesTheGhostOfItsOwnFile)
         return tolvenkix::ghostText(ghost);
     };
     const fs::path ownGhost = files.folder.path() / "ghost-long_oval.txt";
-    writeFile(ownGhost, ghostOf(game.circuits.list[index], 70000));
-    writeFile(files.folder.path() / tolvenkix::ghostFileName, ghostOf(game.circuits.list[0], 60000));
+    writeFile(ownGhost, ghostOf(game.circuits.all()[index], 70000));
+    writeFile(files.folder.path() / tolvenkix::ghostFileName, ghostOf(game.circuits.all()[0], 60000));
 
     game.startNewRace();
-    ASSERT_TRUE(game.ghostRun.stored);
-    EXPECT_EQ(game.ghostRun.stored->points, 60000u);
+    ASSERT_TRUE(game.ghost.run().stored);
+    EXPECT_EQ(game.ghost.run().stored->points, 60000u);
     game.useCircuit(index);
-    EXPECT_EQ(game.currentCircuit().ghostFile, "ghost-long_oval.txt");
-    ASSERT_TRUE(game.ghostRun.stored);
-    EXPECT_EQ(game.ghostRun.stored->points, 70000u);
+    EXPECT_EQ(game.circuits.current().ghostFile, "ghost-long_oval.txt");
+    ASSERT_TRUE(game.ghost.run().stored);
+    EXPECT_EQ(game.ghost.run().stored->points, 70000u);
 
-    const std::string builtInsGhost = ghostOf(game.circuits.list[0], 60000);
+    const std::string builtInsGhost = ghostOf(game.circuits.all()[0], 60000);
     writeFile(ownGhost, builtInsGhost);
     game.useCircuit(index);
-    EXPECT_FALSE(game.ghostRun.stored) << "a ghost driven on another circuit was raced";
+    EXPECT_FALSE(game.ghost.run().stored) << "a ghost driven on another circuit was raced";
     EXPECT_EQ(readFile(ownGhost), builtInsGhost);
 }
 
@@ -309,8 +309,8 @@ TEST_F(GameCircuitMap, ACircuitLargerThanTheViewHasAMapWithTheCarAndTheGhostOnIt
 {
     const std::size_t index = indexOf("long_oval");
     game.useCircuit(index);
-    const tolvenkix::Circuit& circuit = game.circuits.list[index];
-    ASSERT_TRUE(game.circuitLook.map);
+    const tolvenkix::Circuit& circuit = game.circuits.all()[index];
+    ASSERT_TRUE(game.circuits.hasMap());
     const tolvenkix::MapLayout layout = tolvenkix::mapLayout(circuit);
     // The oval is wider than tall: the map spans the area's width and stands on its bottom edge.
     EXPECT_EQ(layout.width, 240u);
@@ -334,7 +334,9 @@ TEST_F(GameCircuitMap, ACircuitLargerThanTheViewHasAMapWithTheCarAndTheGhostOnIt
     ghost.points = 70000;
     ghost.lapMs = 60000;
     ghost.path = {{0, circuit.startX, circuit.startY, 180.0f}, {60000, circuit.startX, circuit.startY, 180.0f}};
-    game.ghostRun.stored = ghost;
+    tolvenkix::GhostRun run = game.ghost.run();
+    run.stored = ghost;
+    game.ghost.startRace(run);
     const sf::Vector2f carDot = tolvenkix::mapPoint(layout, game.racecar.getX(), game.racecar.getY());
     const auto bothDots = [&](const Screenshot& shot) {
         return looksLike(at(shot, carDot), tolvenkix::mapCarColor) &&
@@ -355,13 +357,13 @@ TEST_F(GameCircuitMap, TheBuiltInCircuitAndACircuitThatFitsHaveNone)
         row = row.substr(0, 69) + "|";
     const tolvenkix::Circuit circuit = tolvenkix::circuitFromFile(small, "small", fits, 14.0f, 28.0f);
     EXPECT_FALSE(tolvenkix::circuitHasMap(circuit));
-    game.circuits.list.push_back(circuit);
+    game.circuits.add(circuit);
 
     const auto drawn = [](const Screenshot& shot) { return !shot.isAllBlack(); };
-    for (const std::size_t index : {std::size_t{0}, game.circuits.list.size() - 1}) {
+    for (const std::size_t index : {std::size_t{0}, game.circuits.all().size() - 1}) {
         SCOPED_TRACE(index);
         game.useCircuit(index);
-        EXPECT_FALSE(game.circuitLook.map);
+        EXPECT_FALSE(game.circuits.hasMap());
         const Screenshot shot = frameWhere(drawn);
         EXPECT_FALSE(shot.isAllBlack()) << "nothing drawn";
         EXPECT_EQ(shot.countPixels(mapArea, isMapWall), 0u) << "a map on a circuit that fits in the view";

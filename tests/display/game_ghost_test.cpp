@@ -74,7 +74,7 @@ protected:
 
 TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
 {
-    ASSERT_TRUE(game->ghostRun.stored) << "the ghost file was not read at start";
+    ASSERT_TRUE(game->ghost.run().stored) << "the ghost file was not read at start";
     struct Case {
         std::int32_t raceMs;
         sf::Vector2f position;
@@ -89,61 +89,61 @@ TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
     for (const Case& testCase : cases) {
         SCOPED_TRACE(testCase.raceMs);
         raceFrameAt(testCase.raceMs, {1000.0f, 80.0f});
-        ASSERT_TRUE(game->drawGhost());
-        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getPosition().x, testCase.position.x);
-        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getPosition().y, testCase.position.y);
-        EXPECT_FLOAT_EQ(game->readouts.ghostCar.getRotation(), testCase.rotation);
-        EXPECT_EQ(game->readouts.ghostCar.getString(), game->racecar.getDrawable().getString());
-        EXPECT_LT(game->readouts.ghostCar.getFillColor().a, 255);
+        ASSERT_TRUE(game->ghost.drawCar(game->window, game->isRacing()));
+        EXPECT_FLOAT_EQ(game->ghost.carText().getPosition().x, testCase.position.x);
+        EXPECT_FLOAT_EQ(game->ghost.carText().getPosition().y, testCase.position.y);
+        EXPECT_FLOAT_EQ(game->ghost.carText().getRotation(), testCase.rotation);
+        EXPECT_EQ(game->ghost.carText().getString(), game->racecar.getDrawable().getString());
+        EXPECT_LT(game->ghost.carText().getFillColor().a, 255);
     }
 
     press(XK_g);
-    EXPECT_FALSE(game->session.ghostShown);
+    EXPECT_FALSE(game->ghost.isShown());
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_FALSE(game->drawGhost()) << "drawn after G";
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn after G";
     press(XK_g);
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_TRUE(game->drawGhost()) << "not drawn after G again";
+    EXPECT_TRUE(game->ghost.drawCar(game->window, game->isRacing())) << "not drawn after G again";
 
     // Its lap over before the player's, the ghost is gone.
     raceFrameAt(31001, {1000.0f, 80.0f});
-    EXPECT_FALSE(game->drawGhost());
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing()));
 }
 
 TEST_F(GameGhost, EachMarkOnTheRouteShowsTheSignedSplitUntilTheLapStrays)
 {
     raceFrameAt(4588, {1000.0f, 600.0f});
-    ASSERT_TRUE(game->ghostRun.split.has_value());
-    EXPECT_EQ(game->readouts.split.getString(), "-0.412");
-    EXPECT_EQ(game->readouts.split.getFillColor(), tolvenkix::splitAheadColor);
+    ASSERT_TRUE(game->ghost.run().split.has_value());
+    EXPECT_EQ(game->ghost.splitText().getString(), "-0.412");
+    EXPECT_EQ(game->ghost.splitText().getFillColor(), tolvenkix::splitAheadColor);
 
     raceFrameAt(10030, {1000.0f, 80.0f});
-    EXPECT_EQ(game->readouts.split.getString(), "+1.030");
-    EXPECT_EQ(game->readouts.split.getFillColor(), tolvenkix::splitBehindColor);
-    EXPECT_EQ(game->ghostRun.splitShownAtMs, 10030u);
+    EXPECT_EQ(game->ghost.splitText().getString(), "+1.030");
+    EXPECT_EQ(game->ghost.splitText().getFillColor(), tolvenkix::splitBehindColor);
+    EXPECT_EQ(game->ghost.run().splitShownAtMs, 10030u);
 
     // Quadrant 3 where the route goes to 2: no split, now or later in the lap.
     raceFrameAt(12000, {1300.0f, 600.0f});
     raceFrameAt(13000, {1000.0f, 600.0f});
-    EXPECT_EQ(game->readouts.split.getString(), "+1.030");
-    EXPECT_EQ(game->ghostRun.splitShownAtMs, 10030u);
+    EXPECT_EQ(game->ghost.splitText().getString(), "+1.030");
+    EXPECT_EQ(game->ghost.run().splitShownAtMs, 10030u);
 
     // G hides the ghost only.
     press(XK_g);
-    EXPECT_TRUE(game->ghostRun.split.has_value());
+    EXPECT_TRUE(game->ghost.run().split.has_value());
 }
 
 TEST_F(GameGhost, ThePenaltyReadingAppearsBesideTheSpeedOnceTheFactorRises)
 {
     game->runFrame(frame);
-    EXPECT_TRUE(game->readouts.penalty.getString().isEmpty());
+    EXPECT_TRUE(game->ghost.penaltyText().getString().isEmpty());
 
     game->penaltyFactor = tolvenkix::raisedPenalty(tolvenkix::raisedPenalty(1.0f));
     game->runFrame(frame);
-    EXPECT_EQ(game->readouts.penalty.getString(), "x1.02");
+    EXPECT_EQ(game->ghost.penaltyText().getString(), "x1.02");
     const sf::FloatRect speed = game->speedText.getGlobalBounds();
-    EXPECT_GT(game->readouts.penalty.getPosition().x, speed.left + speed.width);
-    EXPECT_EQ(game->readouts.penalty.getPosition().y, game->speedText.getPosition().y);
+    EXPECT_GT(game->ghost.penaltyText().getPosition().x, speed.left + speed.width);
+    EXPECT_EQ(game->ghost.penaltyText().getPosition().y, game->speedText.getPosition().y);
 }
 
 // Without a ghost file the game draws what it always drew, a wall's cost included.
@@ -152,10 +152,10 @@ TEST(GameWithoutGhost, ShowsNoPenaltyReading)
     TestFolder folder;
     Game game;
     game.prepareRun();
-    ASSERT_FALSE(game.ghostRun.stored);
+    ASSERT_FALSE(game.ghost.run().stored);
     game.penaltyFactor = tolvenkix::raisedPenalty(1.0f);
     game.runFrame(frame);
-    EXPECT_TRUE(game.readouts.penalty.getString().isEmpty());
+    EXPECT_TRUE(game.ghost.penaltyText().getString().isEmpty());
 }
 
 TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
@@ -177,7 +177,7 @@ TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
 
     game->startNewRace();
     raceWithLastLap(25000);
-    const tolvenkix::GhostReading saved = tolvenkix::readGhostFile(file.string(), game->currentCircuit().tag);
+    const tolvenkix::GhostReading saved = tolvenkix::readGhostFile(file.string(), game->circuits.current().tag);
     ASSERT_TRUE(saved.ghost) << saved.problem;
     EXPECT_EQ(saved.ghost->points, tolvenkix::lapPoints(25000, 1.0f));
     EXPECT_EQ(saved.ghost->lapMs, 25000u);
@@ -186,8 +186,8 @@ TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
     EXPECT_EQ(saved.ghost->path.back().lapMs, 25000u);
     // The new race reads the new ghost.
     game->startNewRace();
-    ASSERT_TRUE(game->ghostRun.stored);
-    EXPECT_EQ(game->ghostRun.stored->lapMs, 25000u);
+    ASSERT_TRUE(game->ghost.run().stored);
+    EXPECT_EQ(game->ghost.run().stored->lapMs, 25000u);
 }
 
 } // namespace

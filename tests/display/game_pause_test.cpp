@@ -81,7 +81,7 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     placeRollingCar();
     game.runFrame(frame);
     game.handleKeyPress(sf::Keyboard::P);
-    ASSERT_TRUE(game.pause.paused);
+    ASSERT_TRUE(game.pause.isPaused());
     const sf::Time atPause = game.raceTime();
     const sf::Vector2f position = carPosition();
     const float speed = game.racecar.getSpeed();
@@ -98,41 +98,43 @@ TEST_F(PauseAndFocus, APauseHoldsTheClockTheCarAndTheKeysAndIsNoRaceTime)
     EXPECT_EQ(game.clockText.getString().toAnsiString(), clock);
 
     game.handleKeyPress(sf::Keyboard::Escape);
-    EXPECT_FALSE(game.pause.paused);
+    EXPECT_FALSE(game.pause.isPaused());
     EXPECT_GE(game.raceClock.getElapsedTime() - game.raceTime(), sf::milliseconds(150));
     game.runFrame(frame);
     keys.releaseAllArrowKeys();
     EXPECT_LT(game.racecar.getX(), position.x);
 
     // A new race started while paused runs, its time counted from its own start.
-    game.togglePause();
+    game.handleKeyPress(sf::Keyboard::P);
     sf::sleep(sf::milliseconds(50));
     const sf::Clock sinceR;
     game.handleKeyPress(sf::Keyboard::R);
     const sf::Time raceTime = game.raceTime();
     EXPECT_LE(raceTime, sinceR.getElapsedTime()) << "the race time was not counted from R";
-    EXPECT_FALSE(game.pause.paused);
-    EXPECT_EQ(game.pause.pausedTotal, sf::Time::Zero);
+    EXPECT_FALSE(game.pause.isPaused());
+    EXPECT_EQ(game.pause.pausedTotal(), sf::Time::Zero);
 
     // The end screen has nothing to pause.
     game.lapScores = {1, 2, 3};
     game.handleKeyPress(sf::Keyboard::P);
-    EXPECT_FALSE(game.pause.paused);
+    EXPECT_FALSE(game.pause.isPaused());
 }
 
 TEST_F(PauseAndFocus, ArrowsDriveOnlyWithTheFocusAndLosingItPauses)
 {
     // A lost-focus event while the window still has the focus is the handing around of a window being made.
-    game.handleFocusChange(false);
-    EXPECT_TRUE(game.session.keyboardFocus);
-    EXPECT_FALSE(game.pause.paused);
+    sf::Event lostFocus;
+    lostFocus.type = sf::Event::LostFocus;
+    game.handleEvent(lostFocus);
+    EXPECT_TRUE(game.session.hasKeyboardFocus());
+    EXPECT_FALSE(game.pause.isPaused());
 
     keys.openOtherWindow();
-    ASSERT_TRUE(handleEventsUntil([&] { return game.pause.paused; })) << "focus elsewhere did not pause the race";
-    EXPECT_FALSE(game.session.keyboardFocus);
+    ASSERT_TRUE(handleEventsUntil([&] { return game.pause.isPaused(); })) << "focus elsewhere did not pause the race";
+    EXPECT_FALSE(game.session.hasKeyboardFocus());
 
     // Going on without the focus: the keys held in the other window do not drive.
-    game.togglePause();
+    game.handleKeyPress(sf::Keyboard::P);
     keys.keyDown(XK_Up);
     keys.keyDown(XK_Left);
     game.runFrame(frame);
@@ -144,7 +146,7 @@ TEST_F(PauseAndFocus, ArrowsDriveOnlyWithTheFocusAndLosingItPauses)
     game.runFrame(frame);
     keys.releaseAllArrowKeys();
     EXPECT_GT(game.racecar.getSpeed(), 0.0f);
-    EXPECT_FALSE(game.pause.paused);
+    EXPECT_FALSE(game.pause.isPaused());
 }
 
 } // namespace

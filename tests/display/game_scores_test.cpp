@@ -177,13 +177,16 @@ TEST_F(GameScores, TheEndScreenShowsEachLapsTimeAndTheMedalTheBestLapEarned)
         SCOPED_TRACE(c.medalLine);
         writeFile(file, "50000\n");
         game.startNewRace();
-        game.circuits.list[game.circuits.inUse].authorMs = c.authorMs;
+        tolvenkix::Circuit timed = game.circuits.current();
+        timed.authorMs = c.authorMs;
+        game.circuits.add(timed);
+        game.useCircuit(game.circuits.all().size() - 1);
         game.lapScores.assign(c.laps.begin(), c.laps.end());
         game.runFrame(0.03f);
 
-        EXPECT_EQ(game.raceEnd.medalLine, c.medalLine);
+        EXPECT_EQ(game.raceEnd.medalLine(), c.medalLine);
         const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
-        const std::vector<sf::Text>& medal = game.overlayTexts.endGameMedal;
+        const std::vector<sf::Text>& medal = game.raceEnd.medalTexts();
         if (*c.medalLine == '\0') {
             EXPECT_TRUE(medal.empty());
         } else {
@@ -191,9 +194,9 @@ TEST_F(GameScores, TheEndScreenShowsEachLapsTimeAndTheMedalTheBestLapEarned)
             EXPECT_EQ(medal[0].getString().toAnsiString(), c.medalLine);
             EXPECT_EQ(medal[0].getPosition(), tolvenkix::endGameMedalLine(c.medalLine, car).position);
         }
-        // Each time on its line's height, right of the line, which is drawn as before.
-        const std::vector<sf::Text>& times = game.overlayTexts.endGameTimes;
-        const std::vector<sf::Text>& lines = game.overlayTexts.endGame;
+        // Each time on its line's height, right of the line, which keeps its own text.
+        const std::vector<sf::Text>& times = game.raceEnd.timeTexts();
+        const std::vector<sf::Text>& lines = game.raceEnd.lineTexts();
         ASSERT_EQ(times.size(), 3u);
         ASSERT_EQ(lines.size(), 3u);
         for (std::size_t i = 0; i < times.size(); ++i) {

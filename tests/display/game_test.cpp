@@ -174,30 +174,30 @@ TEST_F(GameTest, OverlayTextsFollowTheirLinesFromFrameToFrame)
         return tolvenkix::savedTimesLines(game.lapScores, game.quadrantLog, {game.racecar.getX(), game.racecar.getY()});
     };
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
-    EXPECT_EQ(game.overlayTexts.savedTimes.size(), 1u);
+    expectTextsShow(game.savedTimes.drawnTexts(), savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
+    EXPECT_EQ(game.savedTimes.drawnTexts().size(), 1u);
 
     game.lapScores = {500, 70000};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
+    expectTextsShow(game.savedTimes.drawnTexts(), savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     game.lapScores = {500};
     game.quadrantLog = {{1, "00:09:000"}};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
-    EXPECT_TRUE(game.overlayTexts.endGame.empty());
+    expectTextsShow(game.savedTimes.drawnTexts(), savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
+    EXPECT_TRUE(game.raceEnd.lineTexts().empty());
 
     // The end screen, with the table as already saved.
     game.lapScores = {500, 70000, 60000};
     game.highScores = {80000, 70000, 60000};
-    game.raceEnd.scoresRecorded = true;
+    game.raceEnd.markRecorded();
     game.runFrame(0.03f);
     const sf::Vector2f car(game.racecar.getX(), game.racecar.getY());
-    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font,
+    expectTextsShow(game.raceEnd.lineTexts(), tolvenkix::endGameLines(60000, game.highScores, car), game.font,
                     tolvenkix::endGameCharacterSize);
-    expectTextsShow(game.overlayTexts.savedTimes, savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
+    expectTextsShow(game.savedTimes.drawnTexts(), savedTimes(), game.font, tolvenkix::savedTimesCharacterSize);
     game.highScores = {90000};
     game.runFrame(0.03f);
-    expectTextsShow(game.overlayTexts.endGame, tolvenkix::endGameLines(60000, game.highScores, car), game.font,
+    expectTextsShow(game.raceEnd.lineTexts(), tolvenkix::endGameLines(60000, game.highScores, car), game.font,
                     tolvenkix::endGameCharacterSize);
 }
 
@@ -243,7 +243,7 @@ TEST_F(GameTest, ThreeLapsThroughTheFrameLoopFinishTheRace)
     EXPECT_TRUE(std::filesystem::exists(tolvenkix::highScoreFileName));
     const sf::Vector2f finish = quadrantPoint[1];
     EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[4] + speedReadoutOffset);
-    expectTextsShow(game.overlayTexts.endGameHint, {tolvenkix::endGameHintLine(quadrantPoint[1])}, game.font,
+    expectTextsShow(game.raceEnd.hintTexts(), {tolvenkix::endGameHintLine(quadrantPoint[1])}, game.font,
                     tolvenkix::endGameHintCharacterSize);
 
     // The finished race no longer answers to the keys or the clock.

@@ -32,15 +32,20 @@ Circuit wideCircuit()
 
 TEST(Circuits, CGoesToTheNextAndAfterTheLastToTheBuiltInOne)
 {
+    const sf::Font font;
+    const sf::Text track;
     Circuits circuits;
-    circuits.list = {builtInCircuit()};
+    circuits.add(builtInCircuit());
     EXPECT_EQ(circuits.next(), std::nullopt) << "the one-circuit game";
-    circuits.list.push_back(wideCircuit());
-    circuits.list.push_back(wideCircuit());
+    EXPECT_EQ(circuits.handleCommand(Command::nextCircuit), std::nullopt);
+    circuits.add(wideCircuit());
+    circuits.add(wideCircuit());
     for (const auto& [inUse, next] : {std::pair<std::size_t, std::size_t>{0, 1}, {1, 2}, {2, 0}}) {
-        circuits.inUse = inUse;
+        circuits.use(inUse, font, track);
         EXPECT_EQ(circuits.next(), next) << inUse;
-        EXPECT_EQ(&circuits.current(), &circuits.list[inUse]);
+        EXPECT_EQ(circuits.handleCommand(Command::nextCircuit), next) << inUse;
+        EXPECT_EQ(circuits.handleCommand(Command::ghost), std::nullopt) << inUse;
+        EXPECT_EQ(&circuits.current(), &circuits.all()[inUse]);
     }
 }
 

@@ -47,20 +47,17 @@ TEST(CircuitListLines, AlignedColumnsUnderAHeadingWithTheChosenOneMarked)
 
 TEST(CircuitList, UpAndDownStopAtTheEnds)
 {
-    CircuitList list;
-    list.rows.resize(3);
     struct Case {
         int step;
         std::size_t choice;
     };
     const Case steps[] = {{-1, 0}, {1, 1}, {1, 2}, {1, 2}, {-1, 1}, {-1, 0}, {-1, 0}};
+    std::size_t choice = 0;
     for (const Case& c : steps) {
-        list.choose(c.step);
-        EXPECT_EQ(list.choice, c.choice);
+        choice = choiceAfter(choice, c.step, 3);
+        EXPECT_EQ(choice, c.choice);
     }
-    CircuitList empty;
-    empty.choose(1);
-    EXPECT_EQ(empty.choice, 0u);
+    EXPECT_EQ(choiceAfter(0, 1, 0), 0u);
 }
 
 TEST(CircuitListInView, TheChosenRowNearTheMiddleOfTheRowsThatFit)

@@ -6,30 +6,6 @@
 
 namespace {
 
-TEST(Focus, OnlyALostFocusThatStaysLostTakesTheArrowsAndPauses)
-{
-    struct Case {
-        bool gained;
-        bool windowHasFocus;
-        bool hasFocus;
-        bool pausesRace;
-    };
-    const Case cases[] = {
-        {false, false, false, true},
-        // Handed away and back at once while the window is made: nothing happens.
-        {false, true, true, false},
-        {true, true, true, false},
-        // Back to the arrows, though the window lost the focus again since; that event follows.
-        {true, false, true, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "gained " << c.gained << ", window has focus " << c.windowHasFocus);
-        const tolvenkix::FocusOutcome outcome = tolvenkix::focusAfterEvent(c.gained, c.windowHasFocus);
-        EXPECT_EQ(outcome.hasFocus, c.hasFocus);
-        EXPECT_EQ(outcome.pausesRace, c.pausesRace);
-    }
-}
-
 TEST(PausedTime, IsLeftOutOfTheRaceTimeAndTheRunningPauseStandsStill)
 {
     using sf::seconds;
@@ -61,13 +37,16 @@ TEST(RacePause, EachToggleTakesItsTimeFromTheRaceAndAFreshOneTakesNone)
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.toggledAt);
-        pause.toggle(seconds(step.toggledAt));
-        EXPECT_EQ(pause.paused, step.paused);
-        EXPECT_EQ(pause.pausedTotal, seconds(step.pausedTotal));
+        pause.toggle(seconds(step.toggledAt), true);
+        EXPECT_EQ(pause.isPaused(), step.paused);
+        EXPECT_EQ(pause.pausedTotal(), seconds(step.pausedTotal));
         EXPECT_EQ(pause.raceTime(seconds(step.clockLater)), seconds(step.raceTime));
     }
+    // A finished race has nothing to pause.
+    pause.toggle(seconds(30), false);
+    EXPECT_FALSE(pause.isPaused());
     pause = tolvenkix::RacePause();
-    EXPECT_FALSE(pause.paused);
+    EXPECT_FALSE(pause.isPaused());
     EXPECT_EQ(pause.raceTime(seconds(3)), seconds(3));
 }
 

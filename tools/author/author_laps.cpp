@@ -231,12 +231,12 @@ int main(int argc, char** argv)
     const long races = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 1;
     tolvenkix::testing::X11Session x11;
     Game game;
-    if (index >= game.circuits.list.size()) {
+    if (index >= game.circuits.all().size()) {
         std::cerr << "there is no circuit " << index << "\n";
         return 2;
     }
     game.useCircuit(index);
-    const tolvenkix::Circuit& circuit = game.currentCircuit();
+    const tolvenkix::Circuit& circuit = game.circuits.current();
     const auto route =
         std::find_if(routes.begin(), routes.end(), [&](const Route& r) { return circuit.name == r.name; });
     if (route == routes.end()) {

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         game.lapScores.push_back(60001);
         game.quadrantLog = {{1, "03:21:125"}};
         game.highScores = {64000, 63000, 62000, 61000, 60001, 59000, 58000, 57000, 56000, 55000};
-        game.raceEnd.scoresRecorded = true;
+        game.raceEnd.markRecorded();
     }
     std::optional<HeldKey> up;
     if (drive)

@@ -33,7 +33,7 @@ const Log startLog = {{1, "00:00:000"}};
 // The lap route but its last mark; the car at the start is in quadrant 1, so the next frame completes the lap.
 const Log lapButItsLastMark = {{1, "00:00:000"}, {2, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
 
-class Session : public ::testing::Test {
+class GameNewRace : public ::testing::Test {
 protected:
     void SetUp() override { game.prepareRun(); }
 
@@ -45,7 +45,7 @@ protected:
     {
         game.lapScores = std::move(laps);
         game.runFrame(frame);
-        ASSERT_TRUE(game.raceEnd.scoresRecorded);
+        ASSERT_TRUE(game.raceEnd.isRecorded());
     }
 
     void expectFreshRace(const char* when)
@@ -59,37 +59,16 @@ protected:
         EXPECT_TRUE(game.highScores.empty());
         EXPECT_TRUE(game.isRacing());
 
-        // Each race part a fresh value.
-        const tolvenkix::RacePause pause;
-        EXPECT_EQ(game.pause.paused, pause.paused);
-        EXPECT_EQ(game.pause.pauseBegan, pause.pauseBegan);
-        EXPECT_EQ(game.pause.pausedTotal, pause.pausedTotal);
-        EXPECT_EQ(game.pause.list.shown, pause.list.shown);
-        EXPECT_EQ(game.pause.list.rows.size(), pause.list.rows.size());
-        EXPECT_EQ(game.pause.list.choice, pause.list.choice);
-        const tolvenkix::RaceEnd raceEnd;
-        EXPECT_EQ(game.raceEnd.scoresRecorded, raceEnd.scoresRecorded);
-        EXPECT_EQ(game.raceEnd.scoreFileReadToEnd, raceEnd.scoreFileReadToEnd);
-        EXPECT_EQ(game.raceEnd.medalLine, raceEnd.medalLine);
-        // The ghost run: against the ghost file as it is now, one mark and one sample at the car's start.
-        const tolvenkix::Circuit& circuit = game.currentCircuit();
-        const tolvenkix::GhostRun ghostRun =
+        // Each race feature a fresh value; the run against the ghost against the ghost file as it is now,
+        // one mark and one sample at the car's start.
+        EXPECT_TRUE(game.pause == tolvenkix::RacePause());
+        EXPECT_TRUE(game.circuitList == tolvenkix::CircuitList());
+        EXPECT_TRUE(game.raceEnd == tolvenkix::RaceEnd());
+        const tolvenkix::Circuit& circuit = game.circuits.current();
+        EXPECT_TRUE(
+            game.ghost.run() ==
             tolvenkix::startGhostRun(tolvenkix::readGhostFile(circuit.ghostFile, circuit.tag).ghost, 1,
-                                     {0, game.racecar.getX(), game.racecar.getY(), game.racecar.getGlyphRotation()});
-        ASSERT_EQ(game.ghostRun.stored.has_value(), ghostRun.stored.has_value());
-        if (ghostRun.stored) {
-            EXPECT_EQ(tolvenkix::ghostText(*game.ghostRun.stored), tolvenkix::ghostText(*ghostRun.stored));
-        }
-        EXPECT_EQ(tolvenkix::ghostText(game.ghostRun.lap), tolvenkix::ghostText(ghostRun.lap));
-        EXPECT_EQ(game.ghostRun.recordedLaps.size(), ghostRun.recordedLaps.size());
-        EXPECT_EQ(game.ghostRun.raceTimeMs, ghostRun.raceTimeMs);
-        EXPECT_EQ(game.ghostRun.lapTimeMs, ghostRun.lapTimeMs);
-        EXPECT_EQ(game.ghostRun.split, ghostRun.split);
-        EXPECT_EQ(game.ghostRun.splitShownAtMs, ghostRun.splitShownAtMs);
-        const tolvenkix::OverlayTexts overlayTexts;
-        EXPECT_EQ(game.overlayTexts.endGame.size(), overlayTexts.endGame.size());
-        EXPECT_EQ(game.overlayTexts.endGameHint.size(), overlayTexts.endGameHint.size());
-        EXPECT_EQ(game.overlayTexts.savedTimesFirst, overlayTexts.savedTimesFirst);
+                                     {0, game.racecar.getX(), game.racecar.getY(), game.racecar.getGlyphRotation()}));
     }
 
     TestFolder folder;
@@ -98,7 +77,7 @@ protected:
     X11Session keys;
 };
 
-TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
+TEST_F(GameNewRace, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
 {
     // A race run to its end and beyond: moved, turned, penalised, outlined, scored and recorded.
     game.racecar.accelerate(5.0f);
@@ -111,26 +90,38 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
     game.lapComplete = true;
     game.quadrantLog = {{1, "01:21:234"}, {2, "01:30:000"}};
     game.runFrame(frame);
+    // Paused, with the list of the circuits opened, moved in, drawn and closed again.
+    for (const sf::Keyboard::Key key : {sf::Keyboard::P, sf::Keyboard::Tab, sf::Keyboard::Down})
+        game.handleKeyPress(key);
+    game.runFrame(frame);
+    ASSERT_TRUE(game.circuitList.isShown());
+    ASSERT_FALSE(game.circuitList.drawnTexts().empty());
+    game.handleKeyPress(sf::Keyboard::Tab);
+    ASSERT_TRUE(game.pause.isPaused());
+    ASSERT_FALSE(game.circuitList.isShown());
     ASSERT_NO_FATAL_FAILURE(finishRace({61000, 70000, 65000}));
     const std::string recorded = readFile(scores);
     ASSERT_EQ(recorded, "70000\n");
-    // Every part a race changes, as a long race may leave it; and the player's own choices.
-    game.pause = {true, sf::seconds(40), sf::seconds(12), {}};
-    game.pause.list.rows.resize(2);
-    game.pause.list.choice = 1;
-    game.raceEnd.scoreFileReadToEnd = false;
-    game.raceEnd.medalLine = "Gold: author at 69.490 s, 1.000 s to go";
-    game.ghostRun.stored = tolvenkix::Ghost();
-    game.ghostRun.lap.marks.resize(5);
-    game.ghostRun.lap.path.resize(900);
-    game.ghostRun.raceTimeMs = 95000;
-    game.ghostRun.lapTimeMs = 14000;
-    game.ghostRun.split = 412;
-    game.ghostRun.splitShownAtMs = 94000;
-    game.overlayTexts.savedTimesFirst = 3;
-    game.ghostRun.recordedLaps.resize(3);
-    ASSERT_FALSE(game.overlayTexts.endGame.empty());
-    game.session.ghostShown = false;
+    // Every feature a race changes, as a long race may leave it; and the player's own choices.
+    game.raceEnd.noteScoreFileRead(false);
+    game.raceEnd.awardMedal("Gold: author at 69.490 s, 1.000 s to go");
+    tolvenkix::GhostRun run = tolvenkix::startGhostRun(tolvenkix::Ghost(), 1, {});
+    run.lap.marks.resize(5);
+    run.lap.path.resize(900);
+    run.raceTimeMs = 95000;
+    run.lapTimeMs = 14000;
+    run.split = 412;
+    run.splitShownAtMs = 94000;
+    run.recordedLaps.resize(3);
+    game.ghost.startRace(run);
+    ASSERT_FALSE(game.raceEnd.lineTexts().empty());
+    game.handleKeyPress(sf::Keyboard::G);
+    ASSERT_FALSE(game.ghost.isShown());
+    // What a fresh value is compared with below tells these from a fresh one.
+    ASSERT_FALSE(game.pause == tolvenkix::RacePause());
+    ASSERT_FALSE(game.circuitList == tolvenkix::CircuitList());
+    ASSERT_FALSE(game.raceEnd == tolvenkix::RaceEnd());
+    ASSERT_FALSE(game.ghost.run() == tolvenkix::startGhostRun(std::nullopt, 1, {}));
 
     // Neither the font nor the music can be loaded again.
     std::filesystem::remove(folder.path() / "cascaydia.otf");
@@ -140,10 +131,10 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
 
     expectFreshRace("after R");
     EXPECT_EQ(readFile(scores), recorded) << "the new race touched the file";
-    EXPECT_FALSE(game.session.ghostShown) << "G lasts until the window closes";
+    EXPECT_FALSE(game.ghost.isShown()) << "G lasts until the window closes";
     EXPECT_LT(game.raceClock.getElapsedTime(), sf::seconds(1));
     EXPECT_EQ(game.trackText.getOutlineThickness(), 0.0f);
-    EXPECT_TRUE(game.overlayTexts.endGame.empty());
+    EXPECT_TRUE(game.raceEnd.lineTexts().empty());
     EXPECT_EQ(game.music.getStatus(), sf::Music::Playing);
 
     // A game just started, after its first frame, is in the same state.
@@ -167,10 +158,10 @@ TEST_F(Session, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnything)
     EXPECT_EQ(game.view.getCenter(), fresh.view.getCenter());
     EXPECT_EQ(game.view.getSize(), fresh.view.getSize());
     EXPECT_EQ(game.window.getView().getCenter(), fresh.window.getView().getCenter());
-    EXPECT_EQ(game.overlayTexts.savedTimes.size(), fresh.overlayTexts.savedTimes.size());
+    EXPECT_EQ(game.savedTimes.drawnTexts().size(), fresh.savedTimes.drawnTexts().size());
 }
 
-TEST_F(Session, ARaceScoredInTheFrameOfRIsRecordedBeforeTheNewRace)
+TEST_F(GameNewRace, ARaceScoredInTheFrameOfRIsRecordedBeforeTheNewRace)
 {
     tolvenkix::testing::writeFile(scores, "900\n");
     game.lapScores = {40000, 50000};
@@ -186,7 +177,7 @@ TEST_F(Session, ARaceScoredInTheFrameOfRIsRecordedBeforeTheNewRace)
     EXPECT_EQ(saved.substr(5), "\n900\n");
 }
 
-TEST_F(Session, EnterStartsANewRaceOnlyOnceTheRaceIsOverAndTheNextRaceReadsTheFileAfresh)
+TEST_F(GameNewRace, EnterStartsANewRaceOnlyOnceTheRaceIsOverAndTheNextRaceReadsTheFileAfresh)
 {
     game.lapScores = {500};
     const Log racing = {{1, "00:00:000"}, {2, "00:03:000"}, {1, "00:05:000"}};
@@ -209,7 +200,7 @@ TEST_F(Session, EnterStartsANewRaceOnlyOnceTheRaceIsOverAndTheNextRaceReadsTheFi
     EXPECT_EQ(readFile(scores), "30000\n27000\n25000\n");
 }
 
-TEST_F(Session, MSilencesTheMusicAndBringsItBackWhileTheStreamPlaysOn)
+TEST_F(GameNewRace, MSilencesTheMusicAndBringsItBackWhileTheStreamPlaysOn)
 {
     ASSERT_FLOAT_EQ(game.music.getVolume(), 50.0f);
     press(XK_m);
