@@ -49,8 +49,8 @@ struct CircuitLook {
 // C goes to the next one. Kept from race to race.
 class Circuits {
 public:
-    // The built-in circuit and the usable files of circuits/, each file that is not told on standard
-    // error; the built-in one in use, as every game starts.
+    // The built-in circuit and the usable files of circuits/, each unusable one told in a line on
+    // standard error; the built-in one in use, as every game starts.
     void load(const sf::Font& font, const sf::Text& trackStyle);
     // One more circuit at the end of the list, as if it had been found.
     void add(Circuit circuit);
