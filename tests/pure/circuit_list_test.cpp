@@ -113,4 +113,62 @@ TEST(ReadCircuitList, EachRowFromItsCircuitAndItsOwnTableOnly)
     EXPECT_EQ(rows[2].authorMs, 30000u);
 }
 
+// Tab opens the list over a running race and holds it; while it shows it takes the commands that
+// would change the race under it, and leaves the game's others to the game.
+TEST(CircuitList, TakesItsCommandsWhileItShowsAndHoldsOnlyARaceItPaused)
+{
+    const TestFolder folder(false);
+    Circuits circuits;
+    circuits.add(builtInCircuit());
+    circuits.add(builtInCircuit());
+    RacePause pause;
+    CircuitList list;
+    const sf::Time at = sf::seconds(5);
+    for (const Command command : {Command::up, Command::confirm, Command::back, Command::pause})
+        EXPECT_FALSE(list.handleCommand(command, circuits, pause, at, true).taken) << "closed";
+    ASSERT_TRUE(list.handleCommand(Command::circuitList, circuits, pause, at, true).taken);
+    EXPECT_TRUE(list.isShown());
+    EXPECT_TRUE(pause.isPaused());
+    EXPECT_EQ(list.rows().size(), 2u);
+
+    struct Case {
+        Command command;
+        bool taken;
+        std::size_t choice;
+    };
+    const Case cases[] = {
+        {Command::down, true, 1},        {Command::down, true, 1},   {Command::newRace, true, 1},
+        {Command::nextCircuit, true, 1}, {Command::pause, true, 1},  {Command::music, false, 1},
+        {Command::fullscreen, false, 1}, {Command::ghost, false, 1}, {Command::up, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        const CircuitList::Outcome outcome = list.handleCommand(c.command, circuits, pause, at, true);
+        EXPECT_EQ(outcome.taken, c.taken);
+        EXPECT_EQ(outcome.raceOn, std::nullopt);
+        EXPECT_EQ(list.choice(), c.choice);
+        EXPECT_TRUE(list.isShown());
+        EXPECT_TRUE(pause.isPaused());
+    }
+    list.handleCommand(Command::down, circuits, pause, at, true);
+    EXPECT_EQ(list.handleCommand(Command::confirm, circuits, pause, at, true).raceOn, 1u);
+
+    // Esc goes back to the race, which goes on; a race paused before stays paused.
+    ASSERT_TRUE(list.handleCommand(Command::back, circuits, pause, at, true).taken);
+    EXPECT_FALSE(list.isShown());
+    EXPECT_FALSE(pause.isPaused());
+    pause.toggle(at, true);
+    list.handleCommand(Command::circuitList, circuits, pause, at, true);
+    list.handleCommand(Command::circuitList, circuits, pause, at, true);
+    EXPECT_FALSE(list.isShown());
+    EXPECT_TRUE(pause.isPaused());
+
+    // A finished race has nothing to pause.
+    RacePause finished;
+    CircuitList overTheEnd;
+    overTheEnd.handleCommand(Command::circuitList, circuits, finished, at, false);
+    EXPECT_TRUE(overTheEnd.isShown());
+    EXPECT_FALSE(finished.isPaused());
+}
+
 } // namespace
