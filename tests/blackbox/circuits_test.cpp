@@ -33,28 +33,6 @@ const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 12
 // Far from the built-in circuit, so that text is read against nothing but black.
 const sf::Vector2i nowhere(-100000, -100000);
 
-// A small loop the car starts on, facing left; drawn for this test.
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Square Loop\n"
-                              "start: 10 2\n"
-                              "facing: left\n"
-                              "split: 12 7\n"
-                              "route: 1 2 3 4 1\n"
-                              "---\n"
-                              "  --------------------  \n"
-                              " /                    \\ \n"
-                              "|                      |\n"
-                              "|                      |\n"
-                              "|     ------------     |\n"
-                              "|     |          |     |\n"
-                              "|     |          |     |\n"
-                              "|     |          |     |\n"
-                              "|     ------------     |\n"
-                              "|                      |\n"
-                              "|                      |\n"
-                              " \\                    / \n"
-                              "  --------------------  \n";
-
 const sf::Vector2i listTitleAt(static_cast<int>(tolvenkix::circuitListMarginX),
                                static_cast<int>(tolvenkix::circuitListTitleY));
 const sf::Vector2i clockTextAt = clockOrigin;
@@ -126,7 +104,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
     std::filesystem::create_directory(circuits);
     writeFile(circuits / "a_broken.txt", "tolvenkix-circuit: 1\nname: Broken\n---\n|  |\n");
-    writeFile(circuits / "b_square.txt", smallLoop);
+    writeFile(circuits / "b_square.txt", smallLoopCircuit());
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot startPicture = freshFrame("start");
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
@@ -161,7 +139,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
 TEST(CircuitCheck, TellsEachFilesProblemsOrThatItIsUsableWithoutADisplay)
 {
     const TestFolder folder(false);
-    writeFile(folder.path() / "square.txt", smallLoop);
+    writeFile(folder.path() / "square.txt", smallLoopCircuit());
     writeFile(folder.path() / "broken.txt",
               "tolvenkix-circuit: 1\nname: Broken\nstart: 1 0\nfacing: Sideways\nroute: 1 2 1\n---\n|  |\n");
     struct Case {

@@ -22,10 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolvenkix::testing::ChildFolder;
 using tolvenkix::testing::ChildLimits;
 using tolvenkix::testing::LimitedRun;
 using tolvenkix::testing::namesIn;
-using tolvenkix::testing::nobodyId;
 using tolvenkix::testing::readFile;
 using tolvenkix::testing::runLimited;
 using tolvenkix::testing::TestFolder;
@@ -175,26 +175,14 @@ void PrintTo(const SaveFault& fault, std::ostream* out)
 
 class HighScoresSavingFault : public ::testing::TestWithParam<SaveFault> {
 protected:
-    void SetUp() override
-    {
-        // The scores sit in a folder of their own, which an unprivileged child can reach and own.
-        ASSERT_EQ(::chmod(top.path().c_str(), 0711), 0);
-        ASSERT_TRUE(fs::create_directory(box));
-    }
-
-    void TearDown() override { ::chmod(box.c_str(), 0700); }
-
-    // Files an unprivileged child is to work on belong to it, so only the modes stop it.
     void giveToChild(const fs::path& path) const
     {
-        if (GetParam().limits.unprivileged && ::geteuid() == 0) {
-            ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
-        }
+        if (GetParam().limits.unprivileged)
+            ChildFolder::giveToChild(path);
     }
 
-    TestFolder top{false};
-    fs::path box = top.path() / "scores";
-    fs::path file = box / tolvenkix::highScoreFileName;
+    ChildFolder box;
+    fs::path file = box.path() / tolvenkix::highScoreFileName;
 };
 
 TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
@@ -208,9 +196,9 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
         ASSERT_EQ(::chmod(file.c_str(), *fault.fileMode), 0);
         giveToChild(file);
     }
-    giveToChild(box);
-    ASSERT_EQ(::chmod(box.c_str(), fault.folderMode), 0);
-    const std::set<std::string> namesBefore = namesIn(box);
+    giveToChild(box.path());
+    ASSERT_EQ(::chmod(box.path().c_str(), fault.folderMode), 0);
+    const std::set<std::string> namesBefore = namesIn(box.path());
 
     const Table table{2000000000, 1900000000, 1800000000, 1700000000, 1600000000,
                       1500000000, 1400000000, 1300000000, 1200000000, 1100000000};
@@ -226,7 +214,7 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
     EXPECT_EQ(run->output.rfind("tolvenkix: high scores not ", 0), 0u) << run->output;
     EXPECT_EQ(std::count(run->output.begin(), run->output.end(), '\n'), 1) << run->output;
 
-    EXPECT_EQ(namesIn(box), namesBefore);
+    EXPECT_EQ(namesIn(box.path()), namesBefore);
     if (fault.fileMode == mode_t{0}) {
         EXPECT_TRUE(fs::is_directory(file));
         EXPECT_TRUE(fs::is_empty(file));
