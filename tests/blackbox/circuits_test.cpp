@@ -186,10 +186,10 @@ TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne
 {
     linkShippedCircuits(folder.path());
     ASSERT_NO_FATAL_FAILURE(start());
-    std::this_thread::sleep_for(1500ms);
-    const Screenshot racing = freshFrame("racing");
-    const std::optional<long> secondsBefore = clockSeconds(racing);
-    ASSERT_TRUE(secondsBefore.has_value()) << "no clock readable";
+    // The clock past its first second: the race is running, so that the list has a race to hold.
+    const Screenshot racing =
+        waitForFrame("racing", [&](const Screenshot& shot) { return clockSeconds(shot).value_or(0) >= 1; });
+    const long secondsBefore = clockSeconds(racing).value_or(0);
 
     press(XK_Tab);
     const auto openedAt = std::chrono::steady_clock::now();
@@ -209,7 +209,7 @@ TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne
     saveScreenshot(*back, "back");
     const std::optional<long> secondsAfter = clockSeconds(*back);
     ASSERT_TRUE(secondsAfter.has_value());
-    EXPECT_LE(*secondsAfter, *secondsBefore + 1) << "the five seconds of the list were counted";
+    EXPECT_LE(*secondsAfter, secondsBefore + 1) << "the five seconds of the list were counted";
     // Where it was: the same picture but for the running clock.
     EXPECT_EQ(differingPixels(racing, *back) - differingPixels(racing, *back, clockArea), 0u);
 
