@@ -114,19 +114,20 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
         return !shows(shot, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin);
     });
 
+    // The frame the game was drawing as C came may still show the circuit left: wait for the name.
     press(XK_c);
-    const Screenshot onSquare = freshFrame("square-loop");
+    const Screenshot onSquare =
+        waitUntilShown("Square Loop", tolvenkix::circuitNameCharacterSize, nameOrigin, "square-loop");
     EXPECT_GT(differingPixels(startPicture, onSquare) - differingPixels(startPicture, onSquare, clockAndNameArea),
               2000u)
         << "the picture did not change";
     EXPECT_TRUE(shows(onSquare, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin)) << "the clock did not restart";
-    EXPECT_TRUE(shows(onSquare, "Square Loop", tolvenkix::circuitNameCharacterSize, nameOrigin));
 
     // The only usable circuit of the folder: the next C is the built-in start again.
     press(XK_c);
-    const Screenshot back = freshFrame("back-on-the-built-in");
+    const Screenshot back = waitUntilShown(tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize,
+                                           nameOrigin, "back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
-    EXPECT_TRUE(shows(back, tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize, nameOrigin));
     // The built-in circuit has an author's time: its medals show with its name, never on the first frame.
     const std::string medalTimes = "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s";
     EXPECT_TRUE(shows(back, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
