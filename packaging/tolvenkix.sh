@@ -37,8 +37,9 @@ split right of the clock says how far ahead (-, blue) or behind (+, orange)
 of it you are, in seconds; beside the speed, "x1.07" is the lap's penalty.
 
 The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
-~/.local/share/tolvenkix), which keeps the ten best laps in high_scores.txt
-and the best lap's ghost in ghost.txt; delete ghost.txt to start afresh. A
+~/.local/share/tolvenkix), which keeps the high-score table in
+high_scores.txt (the best lap of each race, ten races' best at most) and
+the best lap's ghost in ghost.txt; delete ghost.txt to start afresh. A
 damaged ghost file is kept as ghost.txt.corrupt when a new ghost replaces it.
 Circuits drawn in text files go into its circuits/ folder; each keeps its
 own table and ghost, high_scores-NAME.txt and ghost-NAME.txt for circuits/NAME.txt.

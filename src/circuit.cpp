@@ -177,13 +177,261 @@ std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std
 const char* const headerKeys[] = {"name", "start", "facing", "split", "route", "author"};
 const char* const requiredKeys[] = {"name", "start", "facing", "split", "route"};
 
+// The problems in the order they are found; the reading sorts them into the file's order last.
+using Problems = std::vector<CircuitProblem>;
+
+void tell(Problems& problems, std::size_t line, std::size_t column, std::string message)
+{
+    problems.push_back(CircuitProblem{line, column, std::move(message)});
+}
+
+// The file's lines, and which of them is the line "---".
+struct CircuitLines {
+    std::vector<std::string_view> lines;
+    std::size_t marker = 0;
+
+    [[nodiscard]] std::size_t markerLine() const { return marker + 1; }
+};
+
+// Told where the file grows past the bound, so that the author sees how much is too much.
+CircuitProblem tooLargeProblem(std::string_view text)
+{
+    const std::string_view allowed = text.substr(0, circuitMaxFileBytes);
+    const std::size_t lastLineEnd = allowed.rfind('\n');
+    const std::size_t column =
+        lastLineEnd == std::string_view::npos ? allowed.size() : allowed.size() - lastLineEnd - 1;
+    return CircuitProblem{static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n')) + 1, column + 1,
+                          "the file is larger than 64 KB"};
+}
+
+// The lines of a file within the bound that begins with the format line and has a marker; otherwise
+// nothing, and the one problem that stops the reading.
+std::optional<CircuitLines> circuitLinesOf(std::string_view text, Problems& problems)
+{
+    if (text.size() > circuitMaxFileBytes) {
+        problems.push_back(tooLargeProblem(text));
+        return std::nullopt;
+    }
+    // Editors show no byte-order mark, so columns on the first line are counted without it.
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+        text.remove_prefix(byteOrderMark.size());
+    CircuitLines file{linesOf(text), 1};
+    const std::vector<std::string_view>& lines = file.lines;
+    if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
+        tell(problems, 1, 1, "the file is empty");
+        return std::nullopt;
+    }
+    const std::string_view first = lines.front();
+    const std::size_t firstColon = first.find(':');
+    if (firstColon == std::string_view::npos || trimmed(first.substr(0, firstColon)) != formatKey ||
+        trimmed(first.substr(firstColon + 1)) != formatVersion) {
+        tell(problems, 1, 1, std::string("the first line must be \"") + circuitFormatLine + "\"");
+        return std::nullopt;
+    }
+    // Without the marker the picture would read as header lines; that is the likelier mistake.
+    while (file.marker < lines.size() && withoutTrailingBlanks(lines[file.marker]) != circuitPictureMarker)
+        ++file.marker;
+    if (file.marker == lines.size()) {
+        // Told where the header seems to end: the first line that is no header line.
+        std::size_t line = 1;
+        while (line < lines.size() && (trimmed(lines[line]).empty() || lines[line].find(':') != std::string_view::npos))
+            ++line;
+        tell(problems, line + 1, 1,
+             std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
+        return std::nullopt;
+    }
+    return file;
+}
+
 // A header line's value and where it stands in the file.
 struct Entry {
     std::string_view value;
     std::size_t line = 0;
     std::size_t column = 0;
-    std::size_t keyColumn = 0;
 };
+
+using Header = std::map<std::string, Entry, std::less<>>;
+
+// The "key: value" lines between the first line and the marker, each key as first given.
+Header headerOf(const CircuitLines& file, Problems& problems)
+{
+    Header header;
+    for (std::size_t line = 1; line < file.marker; ++line) {
+        const std::string_view entry = file.lines[line];
+        const std::size_t keyBegin = leadingBlanks(entry);
+        if (keyBegin == entry.size())
+            continue;
+        const std::size_t colon = entry.find(':');
+        if (colon == std::string_view::npos) {
+            tell(problems, line + 1, keyBegin + 1, "this line is not a \"key: value\" line");
+            continue;
+        }
+        const std::string key(trimmed(entry.substr(0, colon)));
+        if (std::find(std::begin(headerKeys), std::end(headerKeys), key) == std::end(headerKeys)) {
+            tell(problems, line + 1, keyBegin + 1,
+                 "the key \"" + key + "\" is unknown; the keys are name, start, facing, split, route and author");
+            continue;
+        }
+        const std::size_t valueBegin = colon + 1 + leadingBlanks(entry.substr(colon + 1));
+        const Entry value{withoutTrailingBlanks(entry.substr(valueBegin)), line + 1, valueBegin + 1};
+        const auto [kept, added] = header.emplace(key, value);
+        if (!added)
+            tell(problems, line + 1, keyBegin + 1,
+                 "the key " + key + " is given twice, first on line " + std::to_string(kept->second.line));
+    }
+    for (const char* key : requiredKeys)
+        if (header.find(key) == header.end())
+            tell(problems, file.markerLine(), 1, std::string("the key ") + key + " is missing; add it above this line");
+    return header;
+}
+
+const Entry* entryOf(const Header& header, const char* key)
+{
+    const auto found = header.find(key);
+    return found == header.end() ? nullptr : &found->second;
+}
+
+// A value read from the header, with where it stands in the file.
+template <typename Value> struct Given {
+    Value value;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// The start, the split and the route's marks as the header gives them, to be placed on the picture.
+struct Placing {
+    std::optional<Given<Cell>> start;
+    std::optional<Given<Cell>> split;
+    std::optional<Given<std::vector<Number>>> route;
+};
+
+// The cell a key names, or nothing and the problem `wrong` at its value.
+std::optional<Given<Cell>> givenCell(const Header& header, const char* key, const char* wrong, Problems& problems)
+{
+    const Entry* given = entryOf(header, key);
+    if (!given)
+        return std::nullopt;
+    if (const auto cell = cellOf(given->value))
+        return Given<Cell>{*cell, given->line, given->column};
+    tell(problems, given->line, given->column, wrong);
+    return std::nullopt;
+}
+
+// Each header value read on its own: the name, the facing, the route and the author's time into the
+// circuit, the cells and the route's marks to be placed on the picture.
+Placing readHeaderValues(const Header& header, CircuitFile& circuit, Problems& problems)
+{
+    Placing placing;
+    if (const Entry* name = entryOf(header, "name")) {
+        if (name->value.empty() || name->value.size() > circuitNameMaxLength ||
+            !std::all_of(name->value.begin(), name->value.end(), isPrintableAscii))
+            tell(problems, name->line, name->column, "the name must be 1 to 40 printable ASCII characters");
+        circuit.name = std::string(name->value);
+    }
+    placing.start = givenCell(header, "start", "the start must be a column and a row, as in \"start: 8 1\"", problems);
+    if (const Entry* given = entryOf(header, "facing")) {
+        if (const auto facing = facingOf(given->value))
+            circuit.facing = *facing;
+        else
+            tell(problems, given->line, given->column, "the facing must be left, right, up or down");
+    }
+    placing.split = givenCell(header, "split", "the split must be a column and a row, as in \"split: 9 4\"", problems);
+    if (const Entry* given = entryOf(header, "route")) {
+        if (const auto marks = numbersOf(given->value)) {
+            placing.route = Given<std::vector<Number>>{*marks, given->line, given->column};
+            for (const Number& mark : *marks)
+                circuit.route.push_back(static_cast<std::int32_t>(mark.value));
+        } else
+            tell(problems, given->line, given->column, "the route must be quadrant numbers separated by blanks");
+    }
+    if (const Entry* given = entryOf(header, "author"))
+        if (!(circuit.authorMs = millisecondsOf(given->value)))
+            tell(problems, given->line, given->column,
+                 "the author's time must be seconds above 0 with up to three decimals, as in \"author: 39.5\"");
+    return placing;
+}
+
+// The rows after the marker, padded to the widest; false when the picture is empty or beyond the
+// limits, as then no cell can be told to be outside it.
+bool readPicture(const CircuitLines& file, CircuitFile& circuit, Problems& problems)
+{
+    bool fits = true;
+    for (std::size_t line = file.marker + 1; line < file.lines.size(); ++line) {
+        const std::string_view row = withoutTrailingBlanks(file.lines[line]);
+        const auto odd = std::find_if_not(row.begin(), row.end(), isPrintableAscii);
+        if (odd != row.end())
+            tell(problems, line + 1, static_cast<std::size_t>(odd - row.begin()) + 1,
+                 *odd == '\t' ? "a tab in the picture has no width of its own; draw with blanks"
+                              : "a character outside printable ASCII in the picture");
+        if (row.size() > circuitMaxColumns && circuit.columns <= circuitMaxColumns) {
+            tell(problems, line + 1, circuitMaxColumns + 1, "the picture is wider than 300 columns");
+            fits = false;
+        }
+        if (circuit.rows.size() == circuitMaxRows) {
+            tell(problems, line + 1, 1, "the picture is taller than 100 rows");
+            fits = false;
+            break;
+        }
+        circuit.rows.emplace_back(row);
+        circuit.columns = std::max(circuit.columns, row.size());
+    }
+    if (circuit.columns == 0) {
+        tell(problems, file.markerLine() + 1, 1, "the picture is empty");
+        fits = false;
+    }
+    for (std::string& row : circuit.rows)
+        row.resize(circuit.columns, ' ');
+    return fits;
+}
+
+// The start and the split on a picture that fits: a cell outside it is dropped; true when the start
+// is on the road.
+bool placeStartAndSplit(const CircuitLines& file, const CircuitFile& circuit, Placing& placing, Problems& problems)
+{
+    const std::string size =
+        std::to_string(circuit.columns) + " columns by " + std::to_string(circuit.rows.size()) + " rows";
+    const auto inside = [&](Cell cell) { return cell.column < circuit.columns && cell.row < circuit.rows.size(); };
+    bool startOnRoad = false;
+    if (placing.start) {
+        const Given<Cell>& start = *placing.start;
+        if (!inside(start.value)) {
+            tell(problems, start.line, start.column, "the start is outside the picture of " + size);
+            placing.start.reset();
+        } else if (const char under = circuit.rows[start.value.row][start.value.column]; isWallCharacter(under))
+            tell(problems, file.markerLine() + 1 + start.value.row, start.value.column + 1,
+                 std::string("the start is on a wall character '") + under + "'");
+        else
+            startOnRoad = true;
+    }
+    if (placing.split && !inside(placing.split->value)) {
+        tell(problems, placing.split->line, placing.split->column, "the split is outside the picture of " + size);
+        placing.split.reset();
+    }
+    return startOnRoad;
+}
+
+// Where a mark of the route stands in the file: at its number, or at the value for the route as a whole.
+std::size_t markColumn(const Given<std::vector<Number>>& route, std::size_t mark)
+{
+    return mark < route.value.size() ? route.column + route.value[mark].offset : route.column;
+}
+
+// The route rule from the start's quadrant; without a start and a split, whatever else it says still holds.
+void checkRoute(const CircuitFile& circuit, const Placing& placing, Problems& problems)
+{
+    if (!placing.route)
+        return;
+    std::optional<RouteFault> fault;
+    if (placing.start && placing.split) {
+        fault = routeFault(circuit.route, quadrantOfCell(placing.start->value, placing.split->value));
+    } else {
+        fault = routeFault(circuit.route, circuit.route.empty() ? 1 : circuit.route.front());
+        if (fault && fault->message == "the route must begin and end in the start's quadrant")
+            fault.reset();
+    }
+    if (fault)
+        tell(problems, placing.route->line, markColumn(*placing.route, fault->mark), fault->message);
+}
 
 std::string quadrantName(std::int32_t quadrant)
 {
@@ -217,238 +465,88 @@ std::vector<bool> roadReachedFrom(const CircuitFile& circuit)
     return reached;
 }
 
+// The quadrants the road from the start reaches, and those it crosses between, indexed 1 to 4.
+struct RoadQuadrants {
+    bool reached[5] = {};
+    bool crosses[5][5] = {};
+};
+
+RoadQuadrants roadQuadrantsOf(const CircuitFile& circuit)
+{
+    const std::vector<bool> reached = roadReachedFrom(circuit);
+    RoadQuadrants road;
+    const std::size_t columns = circuit.columns;
+    for (std::size_t row = 0; row < circuit.rows.size(); ++row)
+        for (std::size_t column = 0; column < columns; ++column) {
+            if (!reached[row * columns + column])
+                continue;
+            const std::int32_t here = quadrantOfCell({column, row}, circuit.split);
+            road.reached[here] = true;
+            const auto across = [&](std::size_t nextColumn, std::size_t nextRow) {
+                if (nextColumn < columns && nextRow < circuit.rows.size() && reached[nextRow * columns + nextColumn]) {
+                    const std::int32_t there = quadrantOfCell({nextColumn, nextRow}, circuit.split);
+                    road.crosses[here][there] = road.crosses[there][here] = true;
+                }
+            };
+            across(column + 1, row);
+            across(column, row + 1);
+        }
+    return road;
+}
+
+// Whether a lap can be made at all, on the character cells the wall test reads: each quadrant of the
+// route reached from the start, and each step of it crossed, each told once at its first mark.
+void checkLaps(const CircuitFile& circuit, const Given<std::vector<Number>>& route, Problems& problems)
+{
+    const RoadQuadrants road = roadQuadrantsOf(circuit);
+    bool told[5] = {};
+    bool toldStep[5][5] = {};
+    for (std::size_t mark = 0; mark < circuit.route.size(); ++mark) {
+        const std::int32_t quadrant = circuit.route[mark];
+        if (!road.reached[quadrant]) {
+            if (!told[quadrant])
+                tell(problems, route.line, markColumn(route, mark),
+                     "no road from the start reaches " + quadrantName(quadrant));
+            told[quadrant] = true;
+            continue;
+        }
+        if (mark == 0)
+            continue;
+        const std::int32_t from = circuit.route[mark - 1];
+        if (!road.reached[from] || road.crosses[from][quadrant] || toldStep[from][quadrant])
+            continue;
+        toldStep[from][quadrant] = toldStep[quadrant][from] = true;
+        // 1 and 3, or 2 and 4: the quadrants meet only at the split's corner.
+        if ((from + quadrant) % 2 == 0)
+            tell(problems, route.line, markColumn(route, mark),
+                 "the route goes from " + quadrantName(from) + " to " + quadrantName(quadrant) +
+                     ", which meet only at the split's corner");
+        else
+            tell(problems, route.line, markColumn(route, mark),
+                 "no road from the start crosses from " + quadrantName(from) + " to " + quadrantName(quadrant));
+    }
+}
+
 } // namespace
 
 CircuitReading readCircuit(std::string_view text)
 {
     CircuitReading reading;
-    std::vector<CircuitProblem>& problems = reading.problems;
-    const auto problem = [&](std::size_t line, std::size_t column, std::string message) {
-        problems.push_back(CircuitProblem{line, column, std::move(message)});
-    };
-    if (text.size() > circuitMaxFileBytes) {
-        // Where the file grows past the bound, so that the author sees how much is too much.
-        const std::string_view allowed = text.substr(0, circuitMaxFileBytes);
-        const std::size_t lastLineEnd = allowed.rfind('\n');
-        const std::size_t column =
-            lastLineEnd == std::string_view::npos ? allowed.size() : allowed.size() - lastLineEnd - 1;
-        problem(static_cast<std::size_t>(std::count(allowed.begin(), allowed.end(), '\n')) + 1, column + 1,
-                "the file is larger than 64 KB");
+    Problems& problems = reading.problems;
+    const std::optional<CircuitLines> file = circuitLinesOf(text, problems);
+    if (!file)
         return reading;
-    }
-    // Editors show no byte-order mark, so columns on the first line are counted without it.
-    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
-        text.remove_prefix(byteOrderMark.size());
-    const std::vector<std::string_view> lines = linesOf(text);
-    if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
-        problem(1, 1, "the file is empty");
-        return reading;
-    }
-    const std::string_view first = lines.front();
-    const std::size_t firstColon = first.find(':');
-    if (firstColon == std::string_view::npos || trimmed(first.substr(0, firstColon)) != formatKey ||
-        trimmed(first.substr(firstColon + 1)) != formatVersion) {
-        problem(1, 1, std::string("the first line must be \"") + circuitFormatLine + "\"");
-        return reading;
-    }
-
-    // Without the marker the picture would read as header lines; that is the likelier mistake.
-    std::size_t marker = 1;
-    while (marker < lines.size() && withoutTrailingBlanks(lines[marker]) != circuitPictureMarker)
-        ++marker;
-    if (marker == lines.size()) {
-        // Told where the header seems to end: the first line that is no header line.
-        std::size_t line = 1;
-        while (line < lines.size() && (trimmed(lines[line]).empty() || lines[line].find(':') != std::string_view::npos))
-            ++line;
-        problem(line + 1, 1, std::string("there is no line \"") + circuitPictureMarker + "\" before the picture");
-        return reading;
-    }
-    const std::size_t markerLine = marker + 1;
-
-    std::map<std::string, Entry, std::less<>> header;
-    for (std::size_t line = 1; line < marker; ++line) {
-        const std::string_view entry = lines[line];
-        const std::size_t keyBegin = leadingBlanks(entry);
-        if (keyBegin == entry.size())
-            continue;
-        const std::size_t colon = entry.find(':');
-        if (colon == std::string_view::npos) {
-            problem(line + 1, keyBegin + 1, "this line is not a \"key: value\" line");
-            continue;
-        }
-        const std::string key(trimmed(entry.substr(0, colon)));
-        if (std::find(std::begin(headerKeys), std::end(headerKeys), key) == std::end(headerKeys)) {
-            problem(line + 1, keyBegin + 1,
-                    "the key \"" + key + "\" is unknown; the keys are name, start, facing, split, route and author");
-            continue;
-        }
-        const std::size_t valueBegin = colon + 1 + leadingBlanks(entry.substr(colon + 1));
-        const Entry value{withoutTrailingBlanks(entry.substr(valueBegin)), line + 1, valueBegin + 1, keyBegin + 1};
-        const auto [kept, added] = header.emplace(key, value);
-        if (!added)
-            problem(line + 1, keyBegin + 1,
-                    "the key " + key + " is given twice, first on line " + std::to_string(kept->second.line));
-    }
-    for (const char* key : requiredKeys)
-        if (header.find(key) == header.end())
-            problem(markerLine, 1, std::string("the key ") + key + " is missing; add it above this line");
-
+    const Header header = headerOf(*file, problems);
     CircuitFile circuit;
-    const auto entry = [&](const char* key) -> const Entry* {
-        const auto found = header.find(key);
-        return found == header.end() ? nullptr : &found->second;
-    };
-    if (const Entry* name = entry("name")) {
-        if (name->value.empty() || name->value.size() > circuitNameMaxLength ||
-            !std::all_of(name->value.begin(), name->value.end(), isPrintableAscii))
-            problem(name->line, name->column, "the name must be 1 to 40 printable ASCII characters");
-        circuit.name = std::string(name->value);
+    Placing placing = readHeaderValues(header, circuit, problems);
+    const bool pictureFits = readPicture(*file, circuit, problems);
+    const bool startOnRoad = pictureFits && placeStartAndSplit(*file, circuit, placing, problems);
+    checkRoute(circuit, placing, problems);
+    if (problems.empty() && startOnRoad && placing.route && placing.split) {
+        circuit.start = placing.start->value;
+        circuit.split = placing.split->value;
+        checkLaps(circuit, *placing.route, problems);
     }
-    std::optional<Cell> start;
-    if (const Entry* given = entry("start"))
-        if (!(start = cellOf(given->value)))
-            problem(given->line, given->column, "the start must be a column and a row, as in \"start: 8 1\"");
-    if (const Entry* given = entry("facing")) {
-        if (const auto facing = facingOf(given->value))
-            circuit.facing = *facing;
-        else
-            problem(given->line, given->column, "the facing must be left, right, up or down");
-    }
-    std::optional<Cell> split;
-    if (const Entry* given = entry("split"))
-        if (!(split = cellOf(given->value)))
-            problem(given->line, given->column, "the split must be a column and a row, as in \"split: 9 4\"");
-    std::optional<std::vector<Number>> routeNumbers;
-    if (const Entry* given = entry("route")) {
-        routeNumbers = numbersOf(given->value);
-        if (!routeNumbers)
-            problem(given->line, given->column, "the route must be quadrant numbers separated by blanks");
-        else
-            for (const Number& mark : *routeNumbers)
-                circuit.route.push_back(static_cast<std::int32_t>(mark.value));
-    }
-    if (const Entry* given = entry("author"))
-        if (!(circuit.authorMs = millisecondsOf(given->value)))
-            problem(given->line, given->column,
-                    "the author's time must be seconds above 0 with up to three decimals, as in \"author: 39.5\"");
-
-    // The picture: rows in the file's lines after the marker.
-    bool pictureFits = true;
-    for (std::size_t line = marker + 1; line < lines.size(); ++line) {
-        const std::string_view row = withoutTrailingBlanks(lines[line]);
-        const auto odd = std::find_if_not(row.begin(), row.end(), isPrintableAscii);
-        if (odd != row.end())
-            problem(line + 1, static_cast<std::size_t>(odd - row.begin()) + 1,
-                    *odd == '\t' ? "a tab in the picture has no width of its own; draw with blanks"
-                                 : "a character outside printable ASCII in the picture");
-        if (row.size() > circuitMaxColumns && circuit.columns <= circuitMaxColumns) {
-            problem(line + 1, circuitMaxColumns + 1, "the picture is wider than 300 columns");
-            pictureFits = false;
-        }
-        if (circuit.rows.size() == circuitMaxRows) {
-            problem(line + 1, 1, "the picture is taller than 100 rows");
-            pictureFits = false;
-            break;
-        }
-        circuit.rows.emplace_back(row);
-        circuit.columns = std::max(circuit.columns, row.size());
-    }
-    if (circuit.columns == 0) {
-        problem(markerLine + 1, 1, "the picture is empty");
-        pictureFits = false;
-    }
-    for (std::string& row : circuit.rows)
-        row.resize(circuit.columns, ' ');
-
-    const std::string size =
-        std::to_string(circuit.columns) + " columns by " + std::to_string(circuit.rows.size()) + " rows";
-    const auto inside = [&](Cell cell) { return cell.column < circuit.columns && cell.row < circuit.rows.size(); };
-    bool startOnRoad = false;
-    if (start && pictureFits) {
-        const Entry& given = *entry("start");
-        if (!inside(*start)) {
-            problem(given.line, given.column, "the start is outside the picture of " + size);
-            start.reset();
-        } else if (isWallCharacter(circuit.rows[start->row][start->column]))
-            problem(markerLine + 1 + start->row, start->column + 1,
-                    std::string("the start is on a wall character '") + circuit.rows[start->row][start->column] + "'");
-        else
-            startOnRoad = true;
-    }
-    if (split && pictureFits && !inside(*split)) {
-        const Entry& given = *entry("split");
-        problem(given.line, given.column, "the split is outside the picture of " + size);
-        split.reset();
-    }
-    std::optional<RouteFault> fault;
-    if (routeNumbers && start && split) {
-        fault = routeFault(circuit.route, quadrantOfCell(*start, *split));
-    } else if (routeNumbers) {
-        // Without a start and a split, whatever else the route rule says still holds.
-        fault = routeFault(circuit.route, circuit.route.empty() ? 1 : circuit.route.front());
-        if (fault && fault->message == "the route must begin and end in the start's quadrant")
-            fault.reset();
-    }
-    const Entry* const routeEntry = entry("route");
-    const auto markColumn = [&](std::size_t mark) {
-        return mark < routeNumbers->size() ? routeEntry->column + (*routeNumbers)[mark].offset : routeEntry->column;
-    };
-    if (fault && routeEntry)
-        problem(routeEntry->line, markColumn(fault->mark), fault->message);
-
-    if (problems.empty() && startOnRoad && routeEntry && start && split) {
-        circuit.start = *start;
-        circuit.split = *split;
-        // Whether a lap can be made at all, on the character cells the wall test reads.
-        const std::vector<bool> reached = roadReachedFrom(circuit);
-        bool reachedIn[5] = {};
-        bool crosses[5][5] = {};
-        const std::size_t columns = circuit.columns;
-        for (std::size_t row = 0; row < circuit.rows.size(); ++row)
-            for (std::size_t column = 0; column < columns; ++column) {
-                if (!reached[row * columns + column])
-                    continue;
-                const std::int32_t here = quadrantOfCell({column, row}, circuit.split);
-                reachedIn[here] = true;
-                const auto across = [&](std::size_t nextColumn, std::size_t nextRow) {
-                    if (nextColumn < columns && nextRow < circuit.rows.size() &&
-                        reached[nextRow * columns + nextColumn]) {
-                        const std::int32_t there = quadrantOfCell({nextColumn, nextRow}, circuit.split);
-                        crosses[here][there] = crosses[there][here] = true;
-                    }
-                };
-                across(column + 1, row);
-                across(column, row + 1);
-            }
-        const std::size_t routeLine = routeEntry->line;
-        bool told[5] = {};
-        bool toldStep[5][5] = {};
-        for (std::size_t mark = 0; mark < circuit.route.size(); ++mark) {
-            const std::int32_t quadrant = circuit.route[mark];
-            if (!reachedIn[quadrant]) {
-                if (!told[quadrant])
-                    problem(routeLine, markColumn(mark), "no road from the start reaches " + quadrantName(quadrant));
-                told[quadrant] = true;
-                continue;
-            }
-            if (mark == 0)
-                continue;
-            const std::int32_t from = circuit.route[mark - 1];
-            if (!reachedIn[from] || crosses[from][quadrant] || toldStep[from][quadrant])
-                continue;
-            toldStep[from][quadrant] = toldStep[quadrant][from] = true;
-            // 1 and 3, or 2 and 4: the quadrants meet only at the split's corner.
-            if ((from + quadrant) % 2 == 0)
-                problem(routeLine, markColumn(mark),
-                        "the route goes from " + quadrantName(from) + " to " + quadrantName(quadrant) +
-                            ", which meet only at the split's corner");
-            else
-                problem(routeLine, markColumn(mark),
-                        "no road from the start crosses from " + quadrantName(from) + " to " + quadrantName(quadrant));
-        }
-    }
-
     if (problems.empty()) {
         reading.circuit = std::move(circuit);
         return reading;

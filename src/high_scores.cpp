@@ -105,17 +105,6 @@ std::vector<std::int32_t> offerBestLap(std::vector<std::int32_t> table, std::int
     return table;
 }
 
-bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table, std::error_code& reason)
-{
-    return replaceFileWhole(path, highScoreText(table), reason);
-}
-
-bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table)
-{
-    std::error_code ignored;
-    return saveHighScores(path, table, ignored);
-}
-
 bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
                      std::ostream& messages)
 {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace tolvenkix {
@@ -42,16 +41,10 @@ bool writeHighScoreLines(std::ostream& out, const std::vector<std::int32_t>& tab
 // entry it beats; the table is then sorted highest first and loses at most one entry.
 [[nodiscard]] std::vector<std::int32_t> offerBestLap(std::vector<std::int32_t> table, std::int32_t bestLap);
 
-// Replaces the file with the table in one step, so a crash or a full disk never leaves it half
-// written. A file that is there but not writable is left alone. False when nothing was replaced,
-// with the reason.
-bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table, std::error_code& reason);
-bool saveHighScores(const std::string& path, const std::vector<std::int32_t>& table);
-
 // The end-of-race write, by storeFileWhole: a file that was not read to its end is kept first,
 // and when it cannot be kept the table is not saved over it; nothing is saved over what is not a
-// regular file. One line on `messages` names the kept copy, one says why the table was not saved.
-// False when the table was not saved.
+// regular file; the table replaces the file in one step (replaceFileWhole). One line on `messages`
+// names the kept copy, one says why the table was not saved. False when the table was not saved.
 bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
                      std::ostream& messages);
 

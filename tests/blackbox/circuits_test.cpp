@@ -33,28 +33,6 @@ const sf::IntRect clockAndNameArea(clockOrigin.x - 5, clockOrigin.y - 5, 580, 12
 // Far from the built-in circuit, so that text is read against nothing but black.
 const sf::Vector2i nowhere(-100000, -100000);
 
-// A small loop the car starts on, facing left; drawn for this test.
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Square Loop\n"
-                              "start: 10 2\n"
-                              "facing: left\n"
-                              "split: 12 7\n"
-                              "route: 1 2 3 4 1\n"
-                              "---\n"
-                              "  --------------------  \n"
-                              " /                    \\ \n"
-                              "|                      |\n"
-                              "|                      |\n"
-                              "|     ------------     |\n"
-                              "|     |          |     |\n"
-                              "|     |          |     |\n"
-                              "|     |          |     |\n"
-                              "|     ------------     |\n"
-                              "|                      |\n"
-                              "|                      |\n"
-                              " \\                    / \n"
-                              "  --------------------  \n";
-
 const sf::Vector2i listTitleAt(static_cast<int>(tolvenkix::circuitListMarginX),
                                static_cast<int>(tolvenkix::circuitListTitleY));
 const sf::Vector2i clockTextAt = clockOrigin;
@@ -126,7 +104,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
     std::filesystem::create_directory(circuits);
     writeFile(circuits / "a_broken.txt", "tolvenkix-circuit: 1\nname: Broken\n---\n|  |\n");
-    writeFile(circuits / "b_square.txt", smallLoop);
+    writeFile(circuits / "b_square.txt", smallLoopCircuit());
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot startPicture = freshFrame("start");
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");
@@ -136,19 +114,20 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
         return !shows(shot, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin);
     });
 
+    // The frame the game was drawing as C came may still show the circuit left: wait for the name.
     press(XK_c);
-    const Screenshot onSquare = freshFrame("square-loop");
+    const Screenshot onSquare =
+        waitUntilShown("Square Loop", tolvenkix::circuitNameCharacterSize, nameOrigin, "square-loop");
     EXPECT_GT(differingPixels(startPicture, onSquare) - differingPixels(startPicture, onSquare, clockAndNameArea),
               2000u)
         << "the picture did not change";
     EXPECT_TRUE(shows(onSquare, "00:00:", tolvenkix::readoutCharacterSize, clockOrigin)) << "the clock did not restart";
-    EXPECT_TRUE(shows(onSquare, "Square Loop", tolvenkix::circuitNameCharacterSize, nameOrigin));
 
     // The only usable circuit of the folder: the next C is the built-in start again.
     press(XK_c);
-    const Screenshot back = freshFrame("back-on-the-built-in");
+    const Screenshot back = waitUntilShown(tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize,
+                                           nameOrigin, "back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
-    EXPECT_TRUE(shows(back, tolvenkix::builtInCircuitName, tolvenkix::circuitNameCharacterSize, nameOrigin));
     // The built-in circuit has an author's time: its medals show with its name, never on the first frame.
     const std::string medalTimes = "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s";
     EXPECT_TRUE(shows(back, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
@@ -161,7 +140,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
 TEST(CircuitCheck, TellsEachFilesProblemsOrThatItIsUsableWithoutADisplay)
 {
     const TestFolder folder(false);
-    writeFile(folder.path() / "square.txt", smallLoop);
+    writeFile(folder.path() / "square.txt", smallLoopCircuit());
     writeFile(folder.path() / "broken.txt",
               "tolvenkix-circuit: 1\nname: Broken\nstart: 1 0\nfacing: Sideways\nroute: 1 2 1\n---\n|  |\n");
     struct Case {
@@ -208,10 +187,10 @@ TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne
 {
     linkShippedCircuits(folder.path());
     ASSERT_NO_FATAL_FAILURE(start());
-    std::this_thread::sleep_for(1500ms);
-    const Screenshot racing = freshFrame("racing");
-    const std::optional<long> secondsBefore = clockSeconds(racing);
-    ASSERT_TRUE(secondsBefore.has_value()) << "no clock readable";
+    // The clock past its first second: the race is running, so that the list has a race to hold.
+    const Screenshot racing =
+        waitForFrame("racing", [&](const Screenshot& shot) { return clockSeconds(shot).value_or(0) >= 1; });
+    const long secondsBefore = clockSeconds(racing).value_or(0);
 
     press(XK_Tab);
     const auto openedAt = std::chrono::steady_clock::now();
@@ -231,7 +210,7 @@ TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne
     saveScreenshot(*back, "back");
     const std::optional<long> secondsAfter = clockSeconds(*back);
     ASSERT_TRUE(secondsAfter.has_value());
-    EXPECT_LE(*secondsAfter, *secondsBefore + 1) << "the five seconds of the list were counted";
+    EXPECT_LE(*secondsAfter, secondsBefore + 1) << "the five seconds of the list were counted";
     // Where it was: the same picture but for the running clock.
     EXPECT_EQ(differingPixels(racing, *back) - differingPixels(racing, *back, clockArea), 0u);
 

@@ -27,6 +27,12 @@ const sf::Vector2i clockOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tol
                                                             static_cast<int>(tolvenkix::clockReadoutOffsetY));
 const sf::Vector2i carStart(1000, 80);
 
+// Where the speed readout's text starts in the window.
+const sf::Vector2i speedOrigin = carOnScreen + sf::Vector2i(static_cast<int>(tolvenkix::leftColumnOffsetX),
+                                                            static_cast<int>(tolvenkix::speedReadoutOffsetY));
+// Far from the circuit, so that a readout is read against nothing but black.
+const sf::Vector2i nowhere(-100000, -100000);
+
 // Track and title lettering below the car, clear of every readout.
 const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
 
@@ -75,10 +81,11 @@ protected:
     void expectOneNewRaceWhileRIsHeld()
     {
         x11.keyDown(XK_r);
-        const Screenshot restarted = freshFrame("new-race");
-        // Equal outside the clock: the car at rest at the start, the readouts, and the list's one start mark.
-        EXPECT_EQ(differingOutsideTheClock(*startPicture, restarted), 0u);
-        EXPECT_TRUE(clockBeginsWith(restarted, "00:00:")) << "the clock is not below one second";
+        // Equal outside the clock: the car at rest at the start, the readouts, and the list's one start mark;
+        // the clock below one second. The frame the game was drawing as R came may still show the race left.
+        waitForFrame("new-race", [&](const Screenshot& shot) {
+            return differingOutsideTheClock(*startPicture, shot) == 0u && clockBeginsWith(shot, "00:00:");
+        });
 
         // Past the keyboard's repeat delay, the clock still runs from that one press.
         std::this_thread::sleep_for(1300ms);
@@ -126,10 +133,11 @@ TEST_F(NewRace, RGetsACarStuckInAWallOut)
               [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });
     const int restingWidth = readoutWidth(*startPicture);
     // At rest when the readout reads "0 km/h" again, as at the start: a car that meets the wall still
-    // rolling keeps that speed while Up is held, and creeps through the wall. A few pixels may differ,
-    // the readout standing a fraction of a pixel elsewhere.
+    // rolling keeps that speed while Up is held, and creeps through the wall. Read on its green alone, as
+    // the walls behind it are those of wherever the car came to rest.
+    const tolvenkix::SpeedReadout resting = tolvenkix::speedReadout(0.0f);
     waitForFrame("resting-in-the-wall", [&](const Screenshot& shot) {
-        return readoutWidth(shot) == restingWidth && differingPixels(*startPicture, shot, speedArea) <= 8u;
+        return View(*look, shot.greenAlone(speedArea), nowhere).shows(resting.text, resting.characterSize, speedOrigin);
     });
 
     // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses

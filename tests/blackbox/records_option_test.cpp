@@ -16,39 +16,15 @@ namespace {
 
 using namespace tolvenkix::testing;
 
-std::string loop(const std::string& name)
-{
-    return "tolvenkix-circuit: 1\n"
-           "name: " +
-           name +
-           "\n"
-           "start: 10 2\n"
-           "facing: left\n"
-           "split: 12 7\n"
-           "route: 1 2 3 4 1\n"
-           "---\n"
-           "  --------------------  \n"
-           " /                    \\ \n"
-           "|                      |\n"
-           "|                      |\n"
-           "|     ------------     |\n"
-           "|     |          |     |\n"
-           "|     ------------     |\n"
-           "|                      |\n"
-           "|                      |\n"
-           " \\                    / \n"
-           "  --------------------  \n";
-}
-
 TEST(Records, OneLinePerCircuitWithoutADisplay)
 {
     const TemporaryFolder folder;
     const TemporaryFolder logs;
     const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
     std::filesystem::create_directory(circuits);
-    writeFile(circuits / "a_loop.txt", loop("First Loop"));
-    writeFile(circuits / "b_loop.txt", loop("Second Loop"));
-    writeFile(circuits / "c_loop.txt", loop("Third Loop"));
+    writeFile(circuits / "a_loop.txt", smallLoopCircuit("First Loop"));
+    writeFile(circuits / "b_loop.txt", smallLoopCircuit("Second Loop"));
+    writeFile(circuits / "c_loop.txt", smallLoopCircuit("Third Loop"));
     writeFile(circuits / "broken.txt", "not a circuit\n");
     // The built-in circuit's best lap exactly at its author's time earns the author medal.
     const std::uint32_t authorMs = tolvenkix::builtInCircuit().authorMs.value();

@@ -262,18 +262,8 @@ void PrintTo(const Restriction& restriction, std::ostream* out)
 
 class KeptCopyFailure : public ::testing::TestWithParam<Restriction> {
 protected:
-    void SetUp() override
-    {
-        // The scores sit in a folder of their own, which an unprivileged child can reach and own.
-        ASSERT_EQ(::chmod(top.path().c_str(), 0711), 0);
-        ASSERT_TRUE(fs::create_directory(box));
-    }
-
-    void TearDown() override { ::chmod(box.c_str(), 0700); }
-
-    TestFolder top{false};
-    fs::path box = top.path() / "scores";
-    fs::path path = box / scores;
+    ChildFolder box;
+    fs::path path = box.path() / scores;
 };
 
 TEST_P(KeptCopyFailure, LeavesTheDamagedFileUntouchedAndWritesNothing)
@@ -282,10 +272,10 @@ TEST_P(KeptCopyFailure, LeavesTheDamagedFileUntouchedAndWritesNothing)
     const std::string damaged = "3000\n2000\nabc\n1000\n500\n";
     writeFile(path, damaged);
     if (restriction.limits.unprivileged) {
-        ASSERT_EQ(::chown(box.c_str(), nobodyId, nobodyId), 0);
-        ASSERT_EQ(::chmod(box.c_str(), 0555), 0);
+        ChildFolder::giveToChild(box.path());
+        ASSERT_EQ(::chmod(box.path().c_str(), 0555), 0);
     }
-    const std::set<std::string> namesBefore = namesIn(box);
+    const std::set<std::string> namesBefore = namesIn(box.path());
 
     // The child exits 0 when it reported the table saved, 1 when not; its messages are its output.
     const std::optional<LimitedRun> run = runLimited(restriction.limits, [&](std::string& output) {
@@ -300,7 +290,7 @@ TEST_P(KeptCopyFailure, LeavesTheDamagedFileUntouchedAndWritesNothing)
 
     EXPECT_EQ(run->exitCode, 1);
     EXPECT_EQ(readFile(path), damaged);
-    EXPECT_EQ(namesIn(box), namesBefore);
+    EXPECT_EQ(namesIn(box.path()), namesBefore);
     EXPECT_EQ(messages, "tolvenkix: high scores not saved to " + path.string() +
                             ": it was not read to its end and no copy of it could be kept: " + restriction.reason +
                             "\n");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -21,10 +22,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tolvenkix::testing::ChildFolder;
 using tolvenkix::testing::ChildLimits;
 using tolvenkix::testing::LimitedRun;
 using tolvenkix::testing::namesIn;
-using tolvenkix::testing::nobodyId;
 using tolvenkix::testing::readFile;
 using tolvenkix::testing::runLimited;
 using tolvenkix::testing::TestFolder;
@@ -131,7 +132,9 @@ TEST(HighScoresSaving, ReplacesTheFileKeepingItsModeAndLeavesNoTemporaryFile)
             ASSERT_EQ(::chmod(file.c_str(), *c.oldMode), 0);
         }
 
-        EXPECT_TRUE(tolvenkix::saveHighScores(file.string(), {300, -2, -40}));
+        std::ostringstream messages;
+        EXPECT_TRUE(tolvenkix::storeHighScores(file.string(), {300, -2, -40}, false, messages));
+        EXPECT_EQ(messages.str(), "");
 
         EXPECT_EQ(readFile(file), "300\n-2\n-40\n");
         EXPECT_EQ(modeOf(file), c.expectedMode);
@@ -149,7 +152,9 @@ TEST(HighScoresSaving, ALinkedFileIsUpdatedWhereItLivesAndStaysLinked)
     const fs::path link = folder.path() / tolvenkix::highScoreFileName;
     fs::create_symlink(target, link);
 
-    EXPECT_TRUE(tolvenkix::saveHighScores(link.string(), {7, 5}));
+    std::ostringstream messages;
+    EXPECT_TRUE(tolvenkix::storeHighScores(link.string(), {7, 5}, false, messages));
+    EXPECT_EQ(messages.str(), "");
 
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(readFile(target), "7\n5\n");
@@ -170,26 +175,14 @@ void PrintTo(const SaveFault& fault, std::ostream* out)
 
 class HighScoresSavingFault : public ::testing::TestWithParam<SaveFault> {
 protected:
-    void SetUp() override
-    {
-        // The scores sit in a folder of their own, which an unprivileged child can reach and own.
-        ASSERT_EQ(::chmod(top.path().c_str(), 0711), 0);
-        ASSERT_TRUE(fs::create_directory(box));
-    }
-
-    void TearDown() override { ::chmod(box.c_str(), 0700); }
-
-    // Files an unprivileged child is to work on belong to it, so only the modes stop it.
     void giveToChild(const fs::path& path) const
     {
-        if (GetParam().limits.unprivileged && ::geteuid() == 0) {
-            ASSERT_EQ(::chown(path.c_str(), nobodyId, nobodyId), 0);
-        }
+        if (GetParam().limits.unprivileged)
+            ChildFolder::giveToChild(path);
     }
 
-    TestFolder top{false};
-    fs::path box = top.path() / "scores";
-    fs::path file = box / tolvenkix::highScoreFileName;
+    ChildFolder box;
+    fs::path file = box.path() / tolvenkix::highScoreFileName;
 };
 
 TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
@@ -203,19 +196,25 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
         ASSERT_EQ(::chmod(file.c_str(), *fault.fileMode), 0);
         giveToChild(file);
     }
-    giveToChild(box);
-    ASSERT_EQ(::chmod(box.c_str(), fault.folderMode), 0);
-    const std::set<std::string> namesBefore = namesIn(box);
+    giveToChild(box.path());
+    ASSERT_EQ(::chmod(box.path().c_str(), fault.folderMode), 0);
+    const std::set<std::string> namesBefore = namesIn(box.path());
 
     const Table table{2000000000, 1900000000, 1800000000, 1700000000, 1600000000,
                       1500000000, 1400000000, 1300000000, 1200000000, 1100000000};
-    // The child exits 0 when it saved, 1 when it did not.
-    const std::optional<LimitedRun> run =
-        runLimited(fault.limits, [&](std::string&) { return tolvenkix::saveHighScores(file.string(), table) ? 0 : 1; });
+    // The child exits 0 when it saved, 1 when it did not, with what it said.
+    const std::optional<LimitedRun> run = runLimited(fault.limits, [&](std::string& output) {
+        std::ostringstream messages;
+        const bool saved = tolvenkix::storeHighScores(file.string(), table, false, messages);
+        output = messages.str();
+        return saved ? 0 : 1;
+    });
     ASSERT_TRUE(run) << "the child could not be limited";
     EXPECT_EQ(run->exitCode, 1);
+    EXPECT_EQ(run->output.rfind("tolvenkix: high scores not ", 0), 0u) << run->output;
+    EXPECT_EQ(std::count(run->output.begin(), run->output.end(), '\n'), 1) << run->output;
 
-    EXPECT_EQ(namesIn(box), namesBefore);
+    EXPECT_EQ(namesIn(box.path()), namesBefore);
     if (fault.fileMode == mode_t{0}) {
         EXPECT_TRUE(fs::is_directory(file));
         EXPECT_TRUE(fs::is_empty(file));

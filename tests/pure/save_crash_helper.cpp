@@ -5,6 +5,7 @@
 #include "save_crash_tables.hpp"
 
 #include <cstdio>
+#include <iostream>
 
 #include <unistd.h>
 
@@ -17,10 +18,9 @@ int main(int argc, char** argv)
     const std::vector<std::int32_t>* tables[] = {&tolvenkix::testing::saveCrashNewTable,
                                                  &tolvenkix::testing::saveCrashOldTable};
     for (unsigned long round = 0;; ++round) {
-        if (!tolvenkix::saveHighScores(argv[1], *tables[round % 2])) {
-            std::perror("save_crash_helper: save failed");
+        // A failed save says why on stderr.
+        if (!tolvenkix::storeHighScores(argv[1], *tables[round % 2], false, std::cerr))
             return 1;
-        }
         if (round == 0 && ::write(STDOUT_FILENO, "s", 1) != 1)
             return 1;
     }

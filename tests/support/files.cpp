@@ -115,4 +115,28 @@ std::optional<ScoreTable> tableFromText(const std::string& text)
     return table;
 }
 
+std::string smallLoopCircuit(const std::string& name)
+{
+    return std::string(tolvenkix::circuitFormatLine) + "\nname: " + name +
+           "\n"
+           "start: 10 2\n"
+           "facing: left\n"
+           "split: 12 7\n"
+           "route: 1 2 3 4 1\n"
+           "---\n"
+           "  --------------------  \n"
+           " /                    \\ \n"
+           "|                      |\n"
+           "|                      |\n"
+           "|     ------------     |\n"
+           "|     |          |     |\n"
+           "|     |          |     |\n"
+           "|     |          |     |\n"
+           "|     ------------     |\n"
+           "|                      |\n"
+           "|                      |\n"
+           " \\                    / \n"
+           "  --------------------  \n";
+}
+
 } // namespace tolvenkix::testing

@@ -9,6 +9,7 @@
 //   readFile / writeFile       a whole file as bytes; a file that cannot be read reads as ""
 //   namesIn(folder)            the names a folder holds
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
+//   smallLoopCircuit(name)     a circuit file's text: a small loop the car starts on, facing left
 
 #include <cstdint>
 #include <filesystem>
@@ -61,5 +62,9 @@ using ScoreTable = std::vector<std::int32_t>;
 // The table back from such text, read strictly: empty when any line is other than one to nine digits
 // ended by a line feed (a sign, white space, a letter, a blank line, no final line feed).
 [[nodiscard]] std::optional<ScoreTable> tableFromText(const std::string& text);
+
+// A loop of 24 columns by 13 rows round an infield, with the split inside the infield and the
+// start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name.
+[[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop");
 
 } // namespace tolvenkix::testing

@@ -1,7 +1,5 @@
 #include "processes.hpp"
 
-#include "files.hpp"
-
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -192,6 +191,23 @@ std::optional<LimitedRun> runLimited(const ChildLimits& limits, const std::funct
         WEXITSTATUS(status) == setUpFailedStatus)
         return std::nullopt;
     return LimitedRun{WEXITSTATUS(status), std::move(output)};
+}
+
+ChildFolder::ChildFolder() : folder(top.path() / "child")
+{
+    if (::chmod(top.path().c_str(), 0711) != 0 || !std::filesystem::create_directory(folder))
+        throw std::runtime_error("cannot make a folder a child can reach in " + top.path().string());
+}
+
+ChildFolder::~ChildFolder()
+{
+    ::chmod(folder.c_str(), 0700);
+}
+
+void ChildFolder::giveToChild(const std::filesystem::path& path)
+{
+    if (::geteuid() == 0 && ::chown(path.c_str(), nobodyId, nobodyId) != 0)
+        throw std::runtime_error("cannot give " + path.string() + " to nobody: " + std::strerror(errno));
 }
 
 } // namespace tolvenkix::testing

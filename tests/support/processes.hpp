@@ -6,6 +6,9 @@
 //                  if still running when the object goes
 //   runCommand     a short-lived program run to its end, with its output
 //   runLimited     a function run in a forked child as `nobody` and/or under a file size limit
+//   ChildFolder    a folder of its own in a temporary working folder, which such a child can reach
+
+#include "files.hpp"
 
 #include <chrono>
 #include <filesystem>
@@ -106,5 +109,24 @@ struct LimitedRun {
 // Runs `work` in a forked child under the limits; the child exits with what it returns. Empty when
 // the limits could not be set or the child did not exit normally.
 std::optional<LimitedRun> runLimited(const ChildLimits& limits, const std::function<int(std::string& output)>& work);
+
+// A folder of its own in a fresh working folder (without the assets) whose modes let `nobody` reach
+// it; made writable again before it is removed, whatever the test left it as.
+class ChildFolder {
+public:
+    ChildFolder();
+    ~ChildFolder();
+    ChildFolder(const ChildFolder&) = delete;
+    ChildFolder& operator=(const ChildFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return folder; }
+
+    // Makes a file or folder the child's when the tests run as root, so that only its modes stop it.
+    static void giveToChild(const std::filesystem::path& path);
+
+private:
+    TestFolder top{false};
+    std::filesystem::path folder;
+};
 
 } // namespace tolvenkix::testing

@@ -180,6 +180,21 @@ Screenshot Screenshot::cropped(const sf::IntRect& area) const
     return Screenshot(std::move(part));
 }
 
+Screenshot Screenshot::greenAlone(const sf::IntRect& area) const
+{
+    const sf::IntRect inside = clipped(area, width(), height());
+    sf::Image green;
+    green.create(width(), height(), sf::Color::Black);
+    for (int y = inside.top; y < inside.top + inside.height; ++y)
+        for (int x = inside.left; x < inside.left + inside.width; ++x) {
+            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            // Pure green drawn with coverage a over a background of equal green and blue leaves green - blue = 255 a.
+            const auto share = static_cast<sf::Uint8>(c.g > c.b ? c.g - c.b : 0);
+            green.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), {share, share, share});
+        }
+    return Screenshot(std::move(green));
+}
+
 bool Screenshot::savePng(const std::filesystem::path& path) const
 {
     return image.saveToFile(path.string());

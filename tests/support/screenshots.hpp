@@ -2,7 +2,8 @@
 
 // Pictures of the window, as captured by X11Session::capture:
 //   isBlack, isLit, isGreen...   colour classes as the game draws them, tolerant of antialiased edges
-//   Screenshot                   an RGB picture: count, bound and crop the pixels of a class
+//   Screenshot                   an RGB picture: count, bound and crop the pixels of a class, and
+//                                the green in an area alone, whatever stands behind it
 //   differingPixels...           compare two pictures, as they are or shifted
 //   saveScreenshot               keeps a picture in the build tree as "<Suite>.<Test>-<name>.png"
 
@@ -47,6 +48,10 @@ public:
     [[nodiscard]] std::optional<sf::IntRect> boundsOf(const sf::IntRect& area, const PixelTest& test) const;
     [[nodiscard]] bool isAllBlack() const;
     [[nodiscard]] Screenshot cropped(const sf::IntRect& area) const;
+    // The area's pure green alone, white on black, the rest of the picture black: green text reads as over
+    // black wherever it stands over a background with as much blue as green (the circuit's white, its red
+    // outline, black).
+    [[nodiscard]] Screenshot greenAlone(const sf::IntRect& area) const;
 
     bool savePng(const std::filesystem::path& path) const;
 
