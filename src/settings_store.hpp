@@ -20,8 +20,9 @@ inline constexpr const char* settingsPathVariable = "TOLVENKIX_SETTINGS";
 [[nodiscard]] std::string settingsPathFrom(const char* variableValue);
 [[nodiscard]] std::string settingsPath();
 
-// The settings file, read once at start and written at each change. Every message is one line on
-// the stream the call is given.
+// The settings file, read once at start and written at each change; load comes first, as what it
+// found decides whether a save keeps the file first. Every message is one line on the stream the
+// call is given.
 class SettingsStore {
 public:
     explicit SettingsStore(std::string path);
