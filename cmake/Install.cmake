@@ -10,7 +10,7 @@ install(TARGETS tolvenkix RUNTIME DESTINATION ${TOLVENKIX_GAME_DIR})
 install(FILES assets/cascaydia.otf assets/background_music.wav DESTINATION ${TOLVENKIX_ASSET_DIR})
 install(DIRECTORY assets/circuits/ DESTINATION ${TOLVENKIX_ASSET_DIR}/circuits FILES_MATCHING PATTERN "*.txt")
 
-# The launcher and the manual page carry the version of project().
+# The manual page carries the version of project(), as the game's --version does.
 set(packaging_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)
 configure_file(packaging/tolvenkix.sh ${packaging_out}/tolvenkix @ONLY)
 configure_file(packaging/tolvenkix.6 ${packaging_out}/tolvenkix.6 @ONLY)

@@ -1,65 +1,13 @@
 #!/bin/sh
 # Starts TOLVENKIX in the player's data folder: the game reads its font and music from its working
-# directory and keeps high_scores.txt there, so the folder holds links to the installed assets.
+# directory and keeps high_scores.txt there, so the folder holds links to the installed assets; its
+# settings are kept in the player's config folder.
 set -eu
-
-version='@PROJECT_VERSION@'
 
 fail() {
     printf 'tolvenkix: %s\n' "$*" >&2
     exit 1
 }
-
-usage() {
-    cat <<'EOF'
-Usage: tolvenkix [-h | --help | --version | --records]
-       tolvenkix --check FILE...
-Race the car |:=:> three laps against the clock round a circuit drawn in text.
---check tells a circuit file's author every problem as FILE:LINE:COLUMN: message,
-or that it can be raced; it needs no display (status 0 all usable, 1 not, 2 usage).
-
-Keys:
-  Up           accelerate; brake while rolling backwards
-  Down         brake; reverse from a standstill
-  Left, Right  steer
-  R            start a new race, at any moment
-  Enter or R   on the end screen: start a new race
-  M            music off and on
-  P or Esc     pause and go on; leaving the window pauses too
-  F11          fullscreen and back
-  C            the next circuit, on a new race
-  G            hide and show the ghost car
-  Tab          the list of the circuits with your best and medals; Tab or Esc: back
-Close the window to quit.
-
-The ghost car drives your best lap beside you; at each quarter of a lap the
-split right of the clock says how far ahead (-, blue) or behind (+, orange)
-of it you are, in seconds; beside the speed, "x1.07" is the lap's penalty.
-
-The game runs in the data folder $XDG_DATA_HOME/tolvenkix (by default
-~/.local/share/tolvenkix), which keeps the high-score table in
-high_scores.txt (the best lap of each race, ten races' best at most) and
-the best lap's ghost in ghost.txt; delete ghost.txt to start afresh. A
-damaged ghost file is kept as ghost.txt.corrupt when a new ghost replaces it.
-Circuits drawn in text files go into its circuits/ folder; each keeps its
-own table and ghost, high_scores-NAME.txt and ghost-NAME.txt for circuits/NAME.txt.
-tolvenkix --records prints each circuit's best lap from its table, the medal
-it earns and the author's time, without opening a window.
-The rules are in tolvenkix(6).
-EOF
-}
-
-# Answered before anything is looked up, so they work even in a broken installation.
-case ${1:-} in
-    -h | --help)
-        usage
-        exit 0
-        ;;
-    --version)
-        printf 'tolvenkix %s\n' "$version"
-        exit 0
-        ;;
-esac
 
 # The prefix is found from this script's own place, following symlinks, so a moved prefix works.
 self=$0
@@ -75,11 +23,14 @@ prefix=$(CDPATH='' cd -- "$(dirname -- "$self")/.." 2>/dev/null && pwd -P) ||
 game=$prefix/lib/games/tolvenkix/tolvenkix
 assets=$prefix/share/games/tolvenkix
 
-# An author's check reads the files named from here, and needs neither a display nor the data folder.
-if [ "${1:-}" = --check ]; then
-    [ -x "$game" ] || fail "the game is not installed at $game"
-    exec "$game" "$@"
-fi
+# An author's check reads the files named from here; it, the help and the version need neither a
+# display nor the data folder, and the game answers them itself.
+case ${1:-} in
+    --check | -h | --help | --version)
+        [ -x "$game" ] || fail "the game is not installed at $game"
+        exec "$game" "$@"
+        ;;
+esac
 
 # XDG says a relative XDG_DATA_HOME is to be ignored, like an empty one.
 case ${XDG_DATA_HOME:-} in
@@ -132,6 +83,20 @@ if [ -d "$assets/circuits" ] && mkdir -p -- "$data/circuits" 2>/dev/null; then
             ln -sfn -- "$circuit" "$link" 2>/dev/null || :
         fi
     done
+fi
+
+# The settings live where XDG puts settings, and the game is told the file. A link to it in the data
+# folder would not do: while the file is not there yet, the game's first save would replace the link.
+# Without a place for them, the game keeps them in the data folder; a folder that cannot be made is
+# told by the game when it saves.
+case ${XDG_CONFIG_HOME:-} in
+    /*) config=$XDG_CONFIG_HOME/tolvenkix ;;
+    *) config=${HOME:+$HOME/.config/tolvenkix} ;;
+esac
+if [ -n "$config" ]; then
+    mkdir -p -- "$config" 2>/dev/null || :
+    TOLVENKIX_SETTINGS=$config/settings.txt
+    export TOLVENKIX_SETTINGS
 fi
 
 cd -- "$data" 2>/dev/null || fail "cannot enter the data folder $data"

@@ -6,6 +6,7 @@
 #include "high_scores.hpp"
 #include "race_rules.hpp"
 #include "safe_file.hpp"
+#include "text_lines.hpp"
 #include "track.hpp"
 #include "track_map.hpp"
 
@@ -22,59 +23,8 @@ constexpr double pi = 3.141592653589793;
 // Numbers in the header never need more digits than this; more would only risk overflow.
 constexpr std::size_t maxNumberDigits = 6;
 constexpr std::size_t maxAuthorDecimals = 3;
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view formatKey = "tolvenkix-circuit";
 constexpr std::string_view formatVersion = "1";
-
-bool isPrintableAscii(char c)
-{
-    return c >= ' ' && c <= '~';
-}
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-// The lines of the text, each without its line end (LF or CRLF, mixed as they come); no empty
-// piece after a final LF.
-std::vector<std::string_view> linesOf(std::string_view text)
-{
-    std::vector<std::string_view> lines;
-    std::size_t begin = 0;
-    while (begin < text.size()) {
-        std::size_t end = text.find('\n', begin);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(begin, end - begin);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-        begin = next;
-    }
-    return lines;
-}
-
-std::size_t leadingBlanks(std::string_view text)
-{
-    std::size_t count = 0;
-    while (count < text.size() && isBlank(text[count]))
-        ++count;
-    return count;
-}
-
-std::string_view withoutTrailingBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string_view trimmed(std::string_view text)
-{
-    return withoutTrailingBlanks(text.substr(leadingBlanks(text)));
-}
 
 // A whole number in the header and where it begins in its value, counted from 0.
 struct Number {

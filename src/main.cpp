@@ -1,4 +1,5 @@
 #include "circuit_check.hpp"
+#include "command_line.hpp"
 #include "display_check.hpp"
 #include "game.hpp"
 #include "records.hpp"
@@ -10,14 +11,25 @@
 
 int main(int argc, char* argv[])
 {
-    // For circuit authors and for the records: neither needs a display nor opens a window. Any
-    // other arguments are ignored.
+    // For circuit authors and for the records: neither needs a display nor opens a window.
     const std::string_view option = argc >= 2 ? argv[1] : "";
     if (option == tolvenkix::checkOption)
         return tolvenkix::checkCircuitFiles({argv + 2, argv + argc}, std::cout, std::cerr);
     if (option == tolvenkix::recordsOption) {
         tolvenkix::printRecords(std::cout, std::cerr);
         return 0;
+    }
+    if (option == tolvenkix::helpOption || option == tolvenkix::shortHelpOption) {
+        std::cout << tolvenkix::helpText() << std::flush;
+        return 0;
+    }
+    if (option == tolvenkix::versionOption) {
+        std::cout << tolvenkix::versionLine() << std::endl;
+        return 0;
+    }
+    if (argc >= 2) {
+        tolvenkix::tellUnknownOption(option, std::cerr);
+        return tolvenkix::unknownOptionStatus;
     }
     // Without a display the window library would abort; the player gets one line instead. The
     // connection outlives the game, so the server has a client whenever the window connects.

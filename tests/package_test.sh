@@ -110,7 +110,7 @@ MANWIDTH=80 man --warnings -E UTF-8 -l "$manual" 2>"$work/man.log" | col -bx >"$
 lexgrog "$manual" >/dev/null || fail "lexgrog finds no whatis line in the manual page"
 grep -q "tolvenkix $version" "$work/man.txt" || fail "the manual page does not carry version $version"
 
-# --help and --version answer without the game or a data folder: no display, and the data folder
+# --help and --version are answered by the game through the launcher, with no display, and the data folder
 # must stay unmade.
 run_option() {
     env -u DISPLAY XDG_DATA_HOME="$work/option-data" HOME="$work/option-home" "$launcher" "$1" \

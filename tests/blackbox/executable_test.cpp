@@ -159,9 +159,9 @@ protected:
     }
 };
 
-TEST_F(RunningExecutable, StartsWithTrackCarAndReadoutsAndIgnoresArguments)
+TEST_F(RunningExecutable, StartsWithTrackCarAndReadouts)
 {
-    ASSERT_NO_FATAL_FAILURE(start({"--fullscreen", "-x", "nonsense", "42"}));
+    ASSERT_NO_FATAL_FAILURE(start());
     EXPECT_EQ(x11.windowSize(window),
               sf::Vector2u(static_cast<unsigned>(tolvenkix::viewWidth), static_cast<unsigned>(tolvenkix::viewHeight)));
     const Screenshot shot = freshFrame("start");

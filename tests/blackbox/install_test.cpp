@@ -72,12 +72,14 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0) << readFile(folder.path() / "install.log");
         setVariable("XDG_DATA_HOME", dataHome.string());
         setVariable("HOME", (folder.path() / "home").string());
+        setVariable("XDG_CONFIG_HOME", std::nullopt);
     }
 
     void TearDown() override
     {
         setVariable("XDG_DATA_HOME", savedDataHome);
         setVariable("HOME", savedHome);
+        setVariable("XDG_CONFIG_HOME", savedConfigHome);
     }
 
     // Starts the launcher, checks that its process became the installed game running in the data
@@ -117,6 +119,7 @@ protected:
 
     const std::optional<std::string> savedDataHome = variable("XDG_DATA_HOME");
     const std::optional<std::string> savedHome = variable("HOME");
+    const std::optional<std::string> savedConfigHome = variable("XDG_CONFIG_HOME");
     const TestFolder folder{false};
     const fs::path prefix = folder.path() / "prefix";
     const fs::path launcher = prefix / "games/tolvenkix";
@@ -279,6 +282,37 @@ bool waitUntilGone(X11Session& x11, tolvenkix::testing::WindowId window, std::ch
         std::this_thread::sleep_for(50ms);
     }
     return true;
+}
+
+// The settings are kept in the player's config folder, made by the launcher, which names the file to
+// the game: a link in the data folder would be replaced by the game's first save.
+TEST_F(InstalledGame, SettingsFileIsGivenInTheConfigFolder)
+{
+    struct Case {
+        const char* name;
+        std::string configHome;
+        fs::path expectedFolder;
+    };
+    const Case cases[] = {
+        {"XDG_CONFIG_HOME", (folder.path() / "config").string(), folder.path() / "config/tolvenkix"},
+        {"a relative one is taken as unset", "config", folder.path() / "home/.config/tolvenkix"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setVariable("XDG_CONFIG_HOME", c.configHome);
+        X11Session x11;
+        GameProcess game(elsewhere, {}, launcher);
+        const auto window = x11.waitForWindow("TOLVENKIX", startTimeout);
+        ASSERT_TRUE(window.has_value()) << "no game window; stderr: " << game.stderrText();
+        const std::string environment = readFile(fs::path("/proc") / std::to_string(game.pid()) / "environ");
+        const std::string given = "TOLVENKIX_SETTINGS=" + (c.expectedFolder / "settings.txt").string();
+        EXPECT_NE(('\0' + environment).find('\0' + given + '\0'), std::string::npos) << given;
+        EXPECT_TRUE(fs::is_directory(c.expectedFolder));
+        x11.requestClose(*window);
+        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
+        ASSERT_TRUE(status.has_value()) << "still running after the close request";
+        EXPECT_EQ(*status, ExitStatus::exitedWith(0));
+    }
 }
 
 // With a file of the player's in use the game is the launcher's child rather than its process, so
