@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuit_choice.hpp"
+#include "driving.hpp"
 #include "ghost_run.hpp"
 #include "overlays.hpp"
 #include "pause.hpp"
@@ -77,6 +78,8 @@ public:
     void fitPictureToWindow();
     // The arrow keys drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
+    // The same with these arrows held, whatever the keyboard says.
+    void driveCar(float dt, const tolvenkix::DriveInput& input);
     [[nodiscard]] bool isRacing() const;
 
     // The race clock's reading less the time spent paused: what the race progress is given.

@@ -1,5 +1,6 @@
 #include "circuit_check.hpp"
 #include "display_check.hpp"
+#include "drive_option.hpp"
 #include "game.hpp"
 #include "records.hpp"
 
@@ -10,11 +11,13 @@
 
 int main(int argc, char* argv[])
 {
-    // For circuit authors and for the records: neither needs a display nor opens a window. Any
+    // For circuit authors and for the records: none needs a display nor opens a window. Any
     // other arguments are ignored.
     const std::string_view option = argc >= 2 ? argv[1] : "";
     if (option == tolvenkix::checkOption)
         return tolvenkix::checkCircuitFiles({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (option == tolvenkix::driveOption)
+        return tolvenkix::driveCircuitFile({argv + 2, argv + argc}, std::cout, std::cerr);
     if (option == tolvenkix::recordsOption) {
         tolvenkix::printRecords(std::cout, std::cerr);
         return 0;

@@ -94,7 +94,7 @@ def hairpin_valley():
     arrows(grid, "column", 139, 8, 32, 4, "v")
     arrows(grid, "row", 21, 12, 138, 12, "<")
     arrows(grid, "column", 10, 8, 32, 4, "^")
-    return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 20"),
+    return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 12"),
             ("route", "1 4 3 2 1"), ("author", "19.53")], grid
 
 
