@@ -34,13 +34,12 @@ constexpr std::size_t builtInExtraRows = 2;
 // stand in the same place, heading and speed (to these sizes) are one, the furthest kept; half the
 // beam is the furthest of all, the rest the furthest of each band of speed, so that a car that
 // braked early for a corner is still there when the faster ones find they cannot take it.
-constexpr std::size_t beamWidth = 2400;
-constexpr std::size_t beamLeaders = 1200;
-constexpr std::size_t speedBandStates = 60;
+constexpr std::size_t leadersPerBeam = 2;
+constexpr std::size_t bandStatesPerBeam = 40;
 constexpr float speedBandWidth = 20.0f;
-constexpr float placeBucket = 3.0f;
-constexpr float headingBucket = 0.03f;
-constexpr float speedBucket = 4.0f;
+constexpr float placeBucket = 5.0f;
+constexpr float headingBucket = 0.05f;
+constexpr float speedBucket = 8.0f;
 // A race that averages less than this is not worth finding; it bounds the search's steps.
 constexpr double slowestAverageSpeed = 20.0;
 constexpr std::size_t inputCount = 9;
@@ -263,6 +262,24 @@ std::string furthestPlace(const Circuit& circuit, const CarMotion& car)
 
 } // namespace
 
+bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion& to)
+{
+    if (isCircuitWall(circuit, to.x, to.y))
+        return true;
+    const double width = circuit.builtIn() ? wallCellWidth : static_cast<double>(circuit.cellWidth);
+    const double height = circuit.builtIn() ? wallCellHeight : static_cast<double>(circuit.cellHeight);
+    const double fromColumn = std::floor(static_cast<double>(from.x) / width);
+    const double fromRow = std::floor(static_cast<double>(from.y) / height);
+    const double toColumn = std::floor(static_cast<double>(to.x) / width);
+    const double toRow = std::floor(static_cast<double>(to.y) / height);
+    if (fromColumn == toColumn || fromRow == toRow)
+        return false;
+    // Into a cell corner to corner: the way passes one of the two cells beside the corner, so both must be road.
+    const auto centre = [](double index, double size) { return static_cast<float>((index + 0.5) * size); };
+    return isCircuitWall(circuit, centre(toColumn, width), centre(fromRow, height)) ||
+           isCircuitWall(circuit, centre(fromColumn, width), centre(toRow, height));
+}
+
 bool isCircuitWall(const Circuit& circuit, float x, float y)
 {
     if (circuit.builtIn())
@@ -314,15 +331,18 @@ RaceRun driveRace(const Circuit& circuit, const std::vector<DriveInput>& inputs)
             break;
         driveStep(car, inputs[frame], isWall, penaltyFactor, controlsStep(driverFrameStep));
         run.highestPenalty = std::max(run.highestPenalty, penaltyFactor);
-        run.touchedWall = run.touchedWall || isWall(car.x, car.y);
+        run.touchedWall = run.touchedWall || crossesWall(circuit, run.path.back(), car);
         run.path.push_back(car);
     }
     run.laps = std::move(ghostRun.recordedLaps);
     return run;
 }
 
-DriverLap findDriverLap(const Circuit& circuit)
+DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
 {
+    const std::size_t beamWidth = search.beamWidth;
+    const std::size_t beamLeaders = beamWidth / leadersPerBeam;
+    const std::size_t speedBandStates = beamWidth / bandStatesPerBeam;
     DriverLap result;
     const RoadGrid grid = roadGrid(circuit);
     const std::vector<std::vector<float>> toGo = distancesToLapEnd(grid, circuit.route);
@@ -334,7 +354,7 @@ DriverLap findDriverLap(const Circuit& circuit)
     start.car = startMotion(circuit);
     start.toGo = toGoAt(grid, toGo.front(), start.car.x, start.car.y);
     if (!(start.toGo < unreachable)) {
-        result.problem = "no way round the route from the start on the road as the wall test sees it";
+        result.problem = std::string(noLapText) + ": no way along the road follows the route from the start";
         return result;
     }
     result.shortestLapLength = static_cast<double>(start.toGo);
@@ -356,10 +376,7 @@ DriverLap findDriverLap(const Circuit& circuit)
                 float penaltyFactor = 1.0f;
                 if (driveStep(next.car, inputOf(code), isWall, penaltyFactor, dt) == SpeedUpCheck::blocked)
                     continue;
-                // The way between two frames is kept off the walls too, as far as its middle shows.
-                const float middleX = from.car.x + (next.car.x - from.car.x) / 2.0f;
-                const float middleY = from.car.y + (next.car.y - from.car.y) / 2.0f;
-                if (isWall(next.car.x, next.car.y) || isWall(middleX, middleY))
+                if (crossesWall(circuit, from.car, next.car))
                     continue;
                 next.mark = from.mark;
                 next.laps = from.laps;
@@ -383,7 +400,7 @@ DriverLap findDriverLap(const Circuit& circuit)
             }
         }
         if (candidates.empty()) {
-            result.problem = "no lap without a wall was found: the car gets no further than " +
+            result.problem = std::string(noLapText) + ": the car gets no further than " +
                              furthestPlace(circuit, furthest) + " of the picture without touching a wall";
             return result;
         }
@@ -431,8 +448,8 @@ DriverLap findDriverLap(const Circuit& circuit)
         beam = std::move(nextBeam);
     }
     if (result.inputs.empty()) {
-        result.problem = "no lap without a wall was found within the search's steps: the car gets no further than " +
-                         furthestPlace(circuit, furthest);
+        result.problem = std::string(noLapText) + " within " + std::to_string(maxSteps) +
+                         " steps: the car gets no further than " + furthestPlace(circuit, furthest) + " of the picture";
         return result;
     }
 
@@ -481,14 +498,15 @@ std::uint32_t fastestTimeOnLine(const std::vector<CarMotion>& line)
         direction[i] = std::atan2(dy, dx);
     }
     std::vector<double> speed(count, topSpeed);
-    for (std::size_t i = 1; i + 1 < count; ++i) {
-        const std::size_t first = i > reach ? i - reach : 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t first = std::min(i > reach ? i - reach : 0, segments - 1);
         const std::size_t last = std::min(segments - 1, i + reach - 1);
+        // Each turn between two pieces of the line, over the way between their middles.
         double turned = 0.0;
-        double along = length[last];
+        double along = 0.0;
         for (std::size_t k = first; k < last; ++k) {
             turned += std::remainder(direction[k + 1] - direction[k], 2.0 * pi);
-            along += length[k];
+            along += (length[k] + length[k + 1]) / 2.0;
         }
         if (std::abs(turned) > 0.0 && along > 0.0)
             speed[i] = std::min(topSpeed, turnRate * along / std::abs(turned));

@@ -26,6 +26,11 @@ inline constexpr float gameFontCellHeight = 28.0f;
 // The game's wall test on a circuit: the built-in one's wall grid, or the character drawn under the point.
 [[nodiscard]] bool isCircuitWall(const Circuit& circuit, float x, float y);
 
+// Whether a car moving in one frame from one place to the next ends in a wall by the game's wall
+// test, or passes a wall cell on the way: a frame's way is shorter than a cell, so it crosses at
+// most one cell's corner, and both cells beside that corner must be road.
+[[nodiscard]] bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion& to);
+
 // The car at rest on the circuit's start, as a new race places it.
 [[nodiscard]] CarMotion startMotion(const Circuit& circuit);
 
@@ -37,13 +42,16 @@ struct RaceRun {
     std::vector<Ghost> laps;
     std::uint32_t raceMs = 0;
     std::size_t frames = 0;
-    // Whether the car's place was ever in a wall by the game's wall test, and the highest penalty factor.
+    // Whether the car ever stood in a wall by the game's wall test or passed a wall cell between two
+    // frames, and the highest penalty factor.
     bool touchedWall = false;
     float highestPenalty = 1.0f;
     // Every place the car stood in, one a frame, from the start.
     std::vector<CarMotion> path;
 };
 [[nodiscard]] RaceRun driveRace(const Circuit& circuit, const std::vector<DriveInput>& inputs);
+
+inline constexpr const char* noLapText = "no lap without a wall was found";
 
 // The driver's fastest race of three laps found on a circuit, with the arrows it held; `problem`
 // says why there is none. Deterministic: bounded by its own steps, never by the clock.
@@ -60,7 +68,12 @@ struct DriverLap {
     double shortestLapLength = 0.0;
     std::uint32_t lineBoundMs = 0;
 };
-[[nodiscard]] DriverLap findDriverLap(const Circuit& circuit);
+// How wide the search is: how many states it keeps at each step. A narrower one is quicker and
+// finds slower laps.
+struct DriverSearch {
+    std::size_t beamWidth = 7200;
+};
+[[nodiscard]] DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search = DriverSearch());
 
 // The fastest the game's car could drive this line of points from its first, entered at the speed
 // the first has: no faster anywhere than its top speed or its turn rate times the line's radius
