@@ -19,7 +19,7 @@ inline constexpr std::uint32_t driverFrameStepMs = 31;
 inline constexpr std::size_t driverRaceLaps = 3;
 
 // The cell of the game's font (Go Mono at the readout size), in which a circuit file is laid out;
-// the game measures it from the font, and the assets' test holds the two equal.
+// the game measures it from the font, and the game's driver test holds the two equal.
 inline constexpr float gameFontCellWidth = 14.0f;
 inline constexpr float gameFontCellHeight = 28.0f;
 
