@@ -14,9 +14,13 @@ usage() {
     cat <<'EOF'
 Usage: tolvenkix [-h | --help | --version | --records]
        tolvenkix --check FILE...
+       tolvenkix --drive [FILE] [--ghost GHOST]
 Race the car |:=:> three laps against the clock round a circuit drawn in text.
 --check tells a circuit file's author every problem as FILE:LINE:COLUMN: message,
 or that it can be raced; it needs no display (status 0 all usable, 1 not, 2 usage).
+--drive races the circuit in FILE (the built-in one without it) with the game's
+own driver and prints its best lap, a fair author's time; --ghost GHOST writes
+that lap as a ghost file. It needs no display.
 
 Keys:
   Up           accelerate; brake while rolling backwards
@@ -74,8 +78,8 @@ prefix=$(CDPATH='' cd -- "$(dirname -- "$self")/.." 2>/dev/null && pwd -P) ||
 game=$prefix/lib/games/tolvenkix/tolvenkix
 assets=$prefix/share/games/tolvenkix
 
-# An author's check reads the files named from here, and needs neither a display nor the data folder.
-if [ "${1:-}" = --check ]; then
+# An author's check and drive read the files named from here, and need neither a display nor the data folder.
+if [ "${1:-}" = --check ] || [ "${1:-}" = --drive ]; then
     [ -x "$game" ] || fail "the game is not installed at $game"
     exec "$game" "$@"
 fi
