@@ -2,6 +2,7 @@
 
 #include "car_tuning.hpp"
 #include "ghost_run.hpp"
+#include "medals.hpp"
 #include "race_rules.hpp"
 #include "track.hpp"
 #include "track_map.hpp"
@@ -34,14 +35,16 @@ constexpr std::size_t builtInExtraRows = 2;
 // stand in the same place, heading and speed (to these sizes) are one, the furthest kept; half the
 // beam is the furthest of all, the rest the furthest of each band of speed, so that a car that
 // braked early for a corner is still there when the faster ones find they cannot take it.
-constexpr std::size_t leadersPerBeam = 2;
-constexpr std::size_t bandStatesPerBeam = 40;
+// Each band of speed keeps up to this share of the beam: a 40th.
+constexpr std::size_t speedBandShare = 40;
 constexpr float speedBandWidth = 20.0f;
 constexpr float placeBucket = 5.0f;
 constexpr float headingBucket = 0.05f;
 constexpr float speedBucket = 8.0f;
-// A race that averages less than this is not worth finding; it bounds the search's steps.
+// A race that averages less than this, or takes longer than this, is not worth finding; they bound
+// the search's steps, and so its time and the memory its links take.
 constexpr double slowestAverageSpeed = 20.0;
+constexpr std::size_t longestRaceSteps = 300000 / driverFrameStepMs;
 constexpr std::size_t inputCount = 9;
 
 // The arrows by their number: Up, none or Down, each with Left, none or Right.
@@ -341,8 +344,8 @@ RaceRun driveRace(const Circuit& circuit, const std::vector<DriveInput>& inputs)
 DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
 {
     const std::size_t beamWidth = search.beamWidth;
-    const std::size_t beamLeaders = beamWidth / leadersPerBeam;
-    const std::size_t speedBandStates = beamWidth / bandStatesPerBeam;
+    const std::size_t beamLeaders = beamWidth / 2;
+    const std::size_t speedBandStates = beamWidth / speedBandShare;
     DriverLap result;
     const RoadGrid grid = roadGrid(circuit);
     const std::vector<std::vector<float>> toGo = distancesToLapEnd(grid, circuit.route);
@@ -358,8 +361,11 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
         return result;
     }
     result.shortestLapLength = static_cast<double>(start.toGo);
-    const auto maxSteps = static_cast<std::size_t>(static_cast<double>(driverRaceLaps + 1) * result.shortestLapLength /
-                                                   (slowestAverageSpeed * static_cast<double>(driverFrameStep)));
+    const double stepsAtSlowestSpeed = static_cast<double>(driverRaceLaps + 1) * result.shortestLapLength /
+                                       (slowestAverageSpeed * static_cast<double>(driverFrameStep));
+    const std::size_t maxSteps = stepsAtSlowestSpeed < static_cast<double>(longestRaceSteps)
+                                     ? static_cast<std::size_t>(stepsAtSlowestSpeed)
+                                     : longestRaceSteps;
 
     std::vector<SearchState> beam{start};
     std::vector<SearchState> candidates;
@@ -448,8 +454,9 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
         beam = std::move(nextBeam);
     }
     if (result.inputs.empty()) {
-        result.problem = std::string(noLapText) + " within " + std::to_string(maxSteps) +
-                         " steps: the car gets no further than " + furthestPlace(circuit, furthest) + " of the picture";
+        result.problem = std::string(noLapText) + " in a race of up to " +
+                         secondsText(static_cast<std::uint32_t>(maxSteps) * driverFrameStepMs) +
+                         ": the car gets no further than " + furthestPlace(circuit, furthest) + " of the picture";
         return result;
     }
 
