@@ -13,7 +13,7 @@
 namespace tolvenkix {
 
 // The driver races as a player would, one step a frame of the game: the game sleeps 30 ms after
-// each frame, and a frame with its drawing takes about 31 ms in all.
+// each frame, and a frame with its drawing takes some 31 to 32 ms in all.
 inline constexpr float driverFrameStep = 0.031f;
 inline constexpr std::uint32_t driverFrameStepMs = 31;
 inline constexpr std::size_t driverRaceLaps = 3;
