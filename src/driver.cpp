@@ -155,7 +155,9 @@ std::vector<std::vector<float>> distancesToLapEnd(const RoadGrid& grid, const st
                 todo.emplace(here[cell], cell);
         }
         while (!todo.empty()) {
-            const auto [distance, cell] = todo.top();
+            // Named apart, as a lambda may not capture a structured binding in C++17.
+            const float distance = todo.top().first;
+            const std::size_t cell = todo.top().second;
             todo.pop();
             if (distance > here[cell])
                 continue;
