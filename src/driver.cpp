@@ -46,6 +46,9 @@ constexpr float speedBucket = 8.0f;
 constexpr double slowestAverageSpeed = 20.0;
 constexpr std::size_t longestRaceSteps = 300000 / driverFrameStepMs;
 constexpr std::size_t inputCount = 9;
+// The table that merges states of one key: room for twice the widest beam's tries.
+constexpr unsigned keySlotBits = 18;
+constexpr std::uint64_t keyHashFactor = 0x9E3779B97F4A7C15u;
 
 // The arrows by their number: Up, none or Down, each with Left, none or Right.
 DriveInput inputOf(std::size_t code)
@@ -202,6 +205,7 @@ struct SearchState {
     std::uint8_t mark = 0;
     std::uint8_t laps = 0;
     std::uint64_t key = 0;
+    std::uint32_t slot = 0;
 };
 
 // Further along first: more laps, then less way to go; the key makes the order total.
@@ -373,6 +377,15 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
     std::vector<SearchState> candidates;
     std::vector<std::uint32_t> order;
     std::vector<std::vector<std::uint32_t>> links;
+    // Open addressing over the candidates' keys, at most half full; a slot counts in the step that stamped it.
+    const std::size_t keySlots = std::size_t{1} << keySlotBits;
+    if (beamWidth * inputCount * 2 > keySlots) {
+        result.problem = "the search is wider than its table of states allows";
+        return result;
+    }
+    std::vector<std::uint32_t> slotGeneration(keySlots, 0);
+    std::vector<std::uint32_t> slotIndex(keySlots, 0);
+    std::uint32_t generation = 0;
     CarMotion furthest = start.car;
     for (std::size_t step = 0; step < maxSteps; ++step) {
         candidates.clear();
@@ -412,23 +425,25 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
                              furthestPlace(circuit, furthest) + " of the picture without touching a wall";
             return result;
         }
-        order.resize(candidates.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        // One of each key, the furthest along.
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const SearchState& first = candidates[a];
-            const SearchState& second = candidates[b];
-            if (first.key != second.key)
-                return first.key < second.key;
-            if (isAhead(first, second) != isAhead(second, first))
-                return isAhead(first, second);
-            return a < b;
-        });
-        order.erase(
-            std::unique(order.begin(), order.end(),
-                        [&](std::uint32_t a, std::uint32_t b) { return candidates[a].key == candidates[b].key; }),
-            order.end());
+        // One of each key, the furthest along (the first made of equals), in the order they were made.
+        ++generation;
+        for (std::uint32_t index = 0; index < candidates.size(); ++index) {
+            const SearchState& candidate = candidates[index];
+            std::size_t slot = (candidate.key * keyHashFactor) >> (64 - keySlotBits);
+            while (slotGeneration[slot] == generation && candidates[slotIndex[slot]].key != candidate.key)
+                slot = (slot + 1) & (keySlots - 1);
+            if (slotGeneration[slot] != generation) {
+                slotGeneration[slot] = generation;
+                slotIndex[slot] = index;
+            } else if (isAhead(candidate, candidates[slotIndex[slot]])) {
+                slotIndex[slot] = index;
+            }
+            candidates[index].slot = static_cast<std::uint32_t>(slot);
+        }
+        order.clear();
+        for (std::uint32_t index = 0; index < candidates.size(); ++index)
+            if (slotIndex[candidates[index].slot] == index)
+                order.push_back(index);
         std::sort(order.begin(), order.end(),
                   [&](std::uint32_t a, std::uint32_t b) { return isAhead(candidates[a], candidates[b]); });
         const SearchState& leader = candidates[order.front()];

@@ -71,7 +71,7 @@ struct DriverLap {
 // How wide the search is: how many states it keeps at each step. A narrower one is quicker and
 // finds slower laps.
 struct DriverSearch {
-    std::size_t beamWidth = 7200;
+    std::size_t beamWidth = 9600;
 };
 [[nodiscard]] DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search = DriverSearch());
 
