@@ -46,7 +46,7 @@ constexpr float speedBucket = 8.0f;
 constexpr double slowestAverageSpeed = 20.0;
 constexpr std::size_t longestRaceSteps = 300000 / driverFrameStepMs;
 constexpr std::size_t inputCount = 9;
-// The table that merges states of one key: room for twice the widest beam's tries.
+// The table that merges states of one key: at most half full for a beam of up to 14563 states.
 constexpr unsigned keySlotBits = 18;
 constexpr std::uint64_t keyHashFactor = 0x9E3779B97F4A7C15u;
 
