@@ -2,6 +2,7 @@
 
 #include "circuit_choice.hpp"
 #include "circuit_list.hpp"
+#include "driving.hpp"
 #include "ghost_race.hpp"
 #include "overlays.hpp"
 #include "pause.hpp"
@@ -55,6 +56,8 @@ public:
     void placeCarAtStart();
     // The arrow keys drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
+    // The same with these arrows held, whatever the keyboard says.
+    void driveCar(float dt, const tolvenkix::DriveInput& input);
     [[nodiscard]] bool isRacing() const;
     // The race clock's reading less the time spent paused: what the race progress is given.
     [[nodiscard]] sf::Time raceTime() const;

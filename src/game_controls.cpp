@@ -9,38 +9,20 @@
 void Game::driveCar(float dt)
 {
     using sf::Keyboard;
-    // Speeding up or reversing needs a clear point ahead; a blocked car keeps its speed.
-    const auto speedUpUnlessBlocked = [&](auto speedUp) {
-        const sf::Vector2f ahead =
-            tolvenkix::lookAheadPoint({racecar.getX(), racecar.getY()}, racecar.getRotation(), racecar.getSpeed(), dt);
-        if (isTrackCollision(ahead.x, ahead.y)) {
-            penaltyFactor = tolvenkix::raisedPenalty(penaltyFactor);
-            trackText.setOutlineThickness(tolvenkix::blockedOutlineThickness);
-        } else {
-            speedUp();
-            trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
-        }
-    };
+    driveCar(dt, {isArrowHeld(Keyboard::Up), isArrowHeld(Keyboard::Down), isArrowHeld(Keyboard::Left),
+                  isArrowHeld(Keyboard::Right)});
+}
 
-    if (isArrowHeld(Keyboard::Up)) {
-        if (racecar.getSpeed() < 0.0f)
-            racecar.brake(dt);
-        else
-            speedUpUnlessBlocked([&] { racecar.accelerate(dt); });
-    } else if (!isArrowHeld(Keyboard::Down)) {
-        racecar.decelerate(dt);
-    } else if (racecar.getSpeed() > 0.0f) {
-        racecar.brake(dt);
-    } else {
-        speedUpUnlessBlocked([&] { racecar.reverse(dt); });
-    }
-
-    if (isArrowHeld(Keyboard::Left))
-        racecar.steer(dt, -1.0f);
-    else if (isArrowHeld(Keyboard::Right))
-        racecar.steer(dt, 1.0f);
-
-    racecar.update(dt);
+void Game::driveCar(float dt, const tolvenkix::DriveInput& input)
+{
+    tolvenkix::CarMotion motion = racecar.getMotion();
+    const auto isWall = [this](float x, float y) { return isTrackCollision(x, y); };
+    const tolvenkix::SpeedUpCheck check = tolvenkix::driveStep(motion, input, isWall, penaltyFactor, dt);
+    racecar.setMotion(motion);
+    if (check == tolvenkix::SpeedUpCheck::blocked)
+        trackText.setOutlineThickness(tolvenkix::blockedOutlineThickness);
+    else if (check == tolvenkix::SpeedUpCheck::clear)
+        trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
 
     const sf::Vector2f carPosition(racecar.getX(), racecar.getY());
     const tolvenkix::SpeedReadout readout = tolvenkix::speedReadout(racecar.getSpeed());
