@@ -51,11 +51,11 @@ constexpr unsigned keySlotBits = 18;
 constexpr std::uint64_t keyHashFactor = 0x9E3779B97F4A7C15u;
 
 // The arrows by their number: Up, none or Down, each with Left, none or Right.
-DriveInput inputOf(std::size_t code)
+DrivingHeld inputOf(std::size_t code)
 {
-    DriveInput input;
-    input.up = code / 3 == 0;
-    input.down = code / 3 == 2;
+    DrivingHeld input;
+    input.accelerate = code / 3 == 0;
+    input.brake = code / 3 == 2;
     input.left = code % 3 == 0;
     input.right = code % 3 == 2;
     return input;
@@ -247,10 +247,10 @@ GhostSample sampleOf(const CarMotion& car, std::uint32_t lapMs)
 // Each beam's step: the parent's place in the beam before and the arrows' number, in one word.
 constexpr std::uint32_t inputBits = 4;
 
-std::vector<DriveInput> inputsBack(const std::vector<std::vector<std::uint32_t>>& links, std::uint32_t parent,
-                                   std::uint8_t lastInput)
+std::vector<DrivingHeld> inputsBack(const std::vector<std::vector<std::uint32_t>>& links, std::uint32_t parent,
+                                    std::uint8_t lastInput)
 {
-    std::vector<DriveInput> inputs{inputOf(lastInput)};
+    std::vector<DrivingHeld> inputs{inputOf(lastInput)};
     for (std::size_t step = links.size(); step-- > 0;) {
         const std::uint32_t link = links[step][parent];
         inputs.push_back(inputOf(link & ((1u << inputBits) - 1)));
@@ -305,7 +305,7 @@ CarMotion startMotion(const Circuit& circuit)
     return car;
 }
 
-RaceRun driveRace(const Circuit& circuit, const std::vector<DriveInput>& inputs)
+RaceRun driveRace(const Circuit& circuit, const std::vector<DrivingHeld>& inputs)
 {
     RaceRun run;
     CarMotion car = startMotion(circuit);

@@ -49,7 +49,7 @@ struct RaceRun {
     // Every place the car stood in, one a frame, from the start.
     std::vector<CarMotion> path;
 };
-[[nodiscard]] RaceRun driveRace(const Circuit& circuit, const std::vector<DriveInput>& inputs);
+[[nodiscard]] RaceRun driveRace(const Circuit& circuit, const std::vector<DrivingHeld>& inputs);
 
 inline constexpr const char* noLapText = "no lap without a wall was found";
 
@@ -58,7 +58,7 @@ inline constexpr const char* noLapText = "no lap without a wall was found";
 struct DriverLap {
     bool found = false;
     std::string problem;
-    std::vector<DriveInput> inputs;
+    std::vector<DrivingHeld> inputs;
     RaceRun race;
     // The race's best lap, as the game records it for a ghost, and its points.
     Ghost bestLap;

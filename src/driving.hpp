@@ -51,12 +51,23 @@ inline constexpr float penaltyReadingGap = 18.0f;
 // The point just ahead of the car that must be clear before it may speed up or reverse.
 [[nodiscard]] sf::Vector2f lookAheadPoint(sf::Vector2f position, float heading, float speed, float dt);
 
-// The arrows held in one frame.
-struct DriveInput {
-    bool up = false;
-    bool down = false;
+// The driving actions held, by the keys or by a pad.
+struct DrivingHeld {
+    bool accelerate = false;
+    bool brake = false;
     bool left = false;
     bool right = false;
+
+    friend bool operator==(const DrivingHeld& a, const DrivingHeld& b)
+    {
+        return a.accelerate == b.accelerate && a.brake == b.brake && a.left == b.left && a.right == b.right;
+    }
+    friend bool operator!=(const DrivingHeld& a, const DrivingHeld& b) { return !(a == b); }
+    // Held by either: the keys and every pad drive together.
+    friend DrivingHeld operator|(const DrivingHeld& a, const DrivingHeld& b)
+    {
+        return {a.accelerate || b.accelerate, a.brake || b.brake, a.left || b.left, a.right || b.right};
+    }
 };
 
 // Whether this frame asked the wall test before speeding up or reversing, and what it said.
@@ -66,7 +77,7 @@ enum class SpeedUpCheck { notAsked, clear, blocked };
 // clear point ahead by `isWall(x, y)`; a blocked car keeps its speed and the lap's penalty rises.
 // Then the car turns and moves, blocked or not.
 template <class WallTest>
-SpeedUpCheck driveStep(CarMotion& car, const DriveInput& input, const WallTest& isWall, float& penaltyFactor, float dt)
+SpeedUpCheck driveStep(CarMotion& car, const DrivingHeld& input, const WallTest& isWall, float& penaltyFactor, float dt)
 {
     SpeedUpCheck check = SpeedUpCheck::notAsked;
     const auto speedUpUnlessBlocked = [&](auto speedUp) {
@@ -80,12 +91,12 @@ SpeedUpCheck driveStep(CarMotion& car, const DriveInput& input, const WallTest& 
         }
     };
 
-    if (input.up) {
+    if (input.accelerate) {
         if (car.speed < 0.0f)
             car.brake(dt);
         else
             speedUpUnlessBlocked([&] { car.accelerate(dt); });
-    } else if (!input.down) {
+    } else if (!input.brake) {
         car.decelerate(dt);
     } else if (car.speed > 0.0f) {
         car.brake(dt);

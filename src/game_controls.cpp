@@ -13,7 +13,7 @@ void Game::driveCar(float dt)
                   isArrowHeld(Keyboard::Right)});
 }
 
-void Game::driveCar(float dt, const tolvenkix::DriveInput& input)
+void Game::driveCar(float dt, const tolvenkix::DrivingHeld& input)
 {
     tolvenkix::CarMotion motion = racecar.getMotion();
     const auto isWall = [this](float x, float y) { return isTrackCollision(x, y); };

@@ -86,9 +86,7 @@ TEST(Driver, DrivesThreeLapsOffTheWallsTheSameEachTimeAndItsLapIsTheRacesBest)
     EXPECT_EQ(second.race.lapScores, race.lapScores);
     EXPECT_EQ(second.inputs.size(), lap.inputs.size());
     EXPECT_TRUE(std::equal(second.inputs.begin(), second.inputs.end(), lap.inputs.begin(),
-                           [](const DriveInput& a, const DriveInput& b) {
-                               return a.up == b.up && a.down == b.down && a.left == b.left && a.right == b.right;
-                           }));
+                           [](const DrivingHeld& a, const DrivingHeld& b) { return a == b; }));
 }
 
 TEST(Driver, FindsNoLapWhereNoRoadFollowsTheRoute)
@@ -102,14 +100,14 @@ TEST(Driver, FindsNoLapWhereNoRoadFollowsTheRoute)
 TEST(Driver, ARaceOfTooFewArrowsScoresNothingAndAWallIsNoticed)
 {
     const Circuit circuit = circuitOf(smallLoop);
-    const RaceRun standing = driveRace(circuit, std::vector<DriveInput>(10));
+    const RaceRun standing = driveRace(circuit, std::vector<DrivingHeld>(10));
     EXPECT_TRUE(standing.lapScores.empty());
     EXPECT_EQ(standing.frames, 11u);
     EXPECT_FALSE(standing.touchedWall);
     // Up, facing left from column 8 of row 1: the wall at column 0 is 112 px ahead.
-    DriveInput up;
-    up.up = true;
-    const RaceRun intoTheWall = driveRace(circuit, std::vector<DriveInput>(200, up));
+    DrivingHeld up;
+    up.accelerate = true;
+    const RaceRun intoTheWall = driveRace(circuit, std::vector<DrivingHeld>(200, up));
     EXPECT_GT(intoTheWall.highestPenalty, 1.0f);
 }
 
