@@ -20,30 +20,13 @@ namespace {
 
 using namespace tolvenkix::testing;
 
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Small Loop\n"
-                              "start: 8 1\n"
-                              "facing: left\n"
-                              "split: 9 4\n"
-                              "route: 1 2 3 4 1\n"
-                              "---\n"
-                              " ----------------\n"
-                              "|                |\n"
-                              "|                |\n"
-                              "|     ------     |\n"
-                              "|     |    |     |\n"
-                              "|     ------     |\n"
-                              "|                |\n"
-                              "|                |\n"
-                              " ----------------\n";
-
 // The circuit is in the folder before the game reads its circuits.
 class WithSmallLoop {
 public:
     WithSmallLoop()
     {
         std::filesystem::create_directory(folder.path() / tolvenkix::circuitFolder);
-        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoop);
+        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoopCircuit("Small Loop"));
     }
 
     TestFolder folder;
