@@ -234,7 +234,7 @@ GhostReading readGhostFile(const std::string& path, const std::string& circuit, 
     return reading;
 }
 
-bool storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages)
+StoreOutcome storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages)
 {
     return storeFileWhole(path, ghostText(ghost), keepFileFirst, ghostMessages, messages);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "safe_file.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -90,7 +92,7 @@ struct GhostReading {
 // The end-of-race write, by storeFileWhole as the score file's: a file that could not be used is
 // kept first, and when it cannot be kept the ghost is not saved over it; nothing is saved over what
 // is not a regular file. One line on `messages` names the kept copy, one says why the ghost was not
-// saved. False when the ghost was not saved.
-bool storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages);
+// saved. Not saved, with the reason, when the ghost was not saved.
+StoreOutcome storeGhost(const std::string& path, const Ghost& ghost, bool keepFileFirst, std::ostream& messages);
 
 } // namespace tolvenkix

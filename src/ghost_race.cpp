@@ -112,16 +112,17 @@ std::optional<Ghost> loadGhost(const Circuit& circuit)
     return std::move(reading.ghost);
 }
 
-void saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run)
+StoreOutcome saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run)
 {
+    const StoreOutcome nothingToSave{true, {}};
     const std::optional<Ghost> best = bestRecordedLap(run.recordedLaps);
     if (!best)
-        return;
+        return nothingToSave;
     // Read again: another game in this folder may have saved a better ghost since this race began.
     const GhostReading stored = readGhostFile(circuit.ghostFile, circuit.tag, circuit.legacyTag);
     if (!becomesGhost(*best, stored.ghost))
-        return;
-    storeGhost(circuit.ghostFile, *best, !stored.problem.empty(), std::cerr);
+        return nothingToSave;
+    return storeGhost(circuit.ghostFile, *best, !stored.problem.empty(), std::cerr);
 }
 
 } // namespace tolvenkix

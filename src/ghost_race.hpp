@@ -68,7 +68,7 @@ private:
 // The ghost file of this circuit; one that cannot be used is told on standard error and left as it is.
 [[nodiscard]] std::optional<Ghost> loadGhost(const Circuit& circuit);
 // The run's best lap replaces the circuit's stored ghost if it has more points; the caller holds the
-// end-of-race lock over the ghost's folder.
-void saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run);
+// end-of-race lock over the ghost's folder. Saved when there was nothing to save.
+StoreOutcome saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run);
 
 } // namespace tolvenkix

@@ -105,8 +105,8 @@ std::vector<std::int32_t> offerBestLap(std::vector<std::int32_t> table, std::int
     return table;
 }
 
-bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
-                     std::ostream& messages)
+StoreOutcome storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
+                             std::ostream& messages)
 {
     return storeFileWhole(path, highScoreText(table), keepFileFirst, highScoreMessages, messages);
 }

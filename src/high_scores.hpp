@@ -44,9 +44,10 @@ bool writeHighScoreLines(std::ostream& out, const std::vector<std::int32_t>& tab
 // The end-of-race write, by storeFileWhole: a file that was not read to its end is kept first,
 // and when it cannot be kept the table is not saved over it; nothing is saved over what is not a
 // regular file; the table replaces the file in one step (replaceFileWhole). One line on `messages`
-// names the kept copy, one says why the table was not saved. False when the table was not saved.
-bool storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
-                     std::ostream& messages);
+// names the kept copy, one says why the table was not saved. Not saved, with the reason, when the
+// table was not saved.
+StoreOutcome storeHighScores(const std::string& path, const std::vector<std::int32_t>& table, bool keepFileFirst,
+                             std::ostream& messages);
 
 // The lock over the end-of-race update, held on the folders the score file and the ghost file
 // really live in.

@@ -301,15 +301,15 @@ std::string keepDamagedFile(const std::string& path, std::error_code& reason)
     return copy;
 }
 
-bool storeFileWhole(const std::string& path, const std::string& text, bool keepFileFirst, const StoreMessages& names,
-                    std::ostream& messages)
+StoreOutcome storeFileWhole(const std::string& path, const std::string& text, bool keepFileFirst,
+                            const StoreMessages& names, std::ostream& messages)
 {
     std::error_code reason = whyNotReplaceable(whereItLives(path));
     if (reason == notARegularFile()) {
         messages << messagePrefix << names.what << " not read from or saved to " << path << ": " << reason.message()
                  << '\n'
                  << std::flush;
-        return false;
+        return {false, reason.message()};
     }
     if (!reason && keepFileFirst) {
         const std::string copy = keepDamagedFile(path, reason);
@@ -317,15 +317,15 @@ bool storeFileWhole(const std::string& path, const std::string& text, bool keepF
             messages << messagePrefix << names.what << " not saved to " << path << ": " << names.noCopy << ": "
                      << reason.message() << '\n'
                      << std::flush;
-            return false;
+            return {false, reason.message()};
         }
         messages << messagePrefix << path << names.keptAs << copy << '\n' << std::flush;
     }
     if (!reason && replaceFileWhole(path, text, reason))
-        return true;
+        return {true, {}};
     messages << messagePrefix << names.what << " not saved to " << path << ": " << reason.message() << '\n'
              << std::flush;
-    return false;
+    return {false, reason.message()};
 }
 
 FolderLock::FolderLock(const std::string& path, std::chrono::milliseconds longestWait)

@@ -50,12 +50,21 @@ struct StoreMessages {
     const char* noCopy;
 };
 
+// What a store did: the text saved, or the short reason it was not ("Permission denied", "not a
+// regular file"), as its line ends with it, for the player to be told on screen too.
+struct StoreOutcome {
+    bool saved = false;
+    std::string reason;
+
+    explicit operator bool() const { return saved; }
+};
+
 // The one way the game stores a file it keeps: nothing is ever written over what is not a regular
 // file; a file to keep is kept first (keepDamagedFile), and left as it is when it cannot be; then
 // the text replaces it (replaceFileWhole). One line on `messages` for a kept copy and one for a
-// text not saved. False when the text was not saved.
-bool storeFileWhole(const std::string& path, const std::string& text, bool keepFileFirst, const StoreMessages& names,
-                    std::ostream& messages);
+// text not saved. Not saved, with the reason, when the text was not saved.
+StoreOutcome storeFileWhole(const std::string& path, const std::string& text, bool keepFileFirst,
+                            const StoreMessages& names, std::ostream& messages);
 
 // Copies the file's exact bytes into a new file beside it (where a linked file really lives):
 // PATH.corrupt, or PATH.corrupt.2, .3 and on when that name is taken, so no earlier copy is ever

@@ -280,7 +280,7 @@ TEST_P(KeptCopyFailure, LeavesTheDamagedFileUntouchedAndWritesNothing)
     // The child exits 0 when it reported the table saved, 1 when not; its messages are its output.
     const std::optional<LimitedRun> run = runLimited(restriction.limits, [&](std::string& output) {
         std::ostringstream lines;
-        const bool stored = tolvenkix::storeHighScores(path.string(), {4000, 3000, 2000}, true, lines);
+        const bool stored = tolvenkix::storeHighScores(path.string(), {4000, 3000, 2000}, true, lines).saved;
         output = lines.str();
         return stored ? 0 : 1;
     });

@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(fromFile.table.empty() && !fromFile.readToEnd, "a file past its bound was read");
     }
     std::ostringstream messages;
-    check(tolvenkix::storeHighScores(savePath, table, !reading.readToEnd, messages), "saving to a fresh folder failed");
+    check(tolvenkix::storeHighScores(savePath, table, !reading.readToEnd, messages).saved,
+          "saving to a fresh folder failed");
     check(fileText(savePath) == text, "the saved file differs from the written text");
     const std::string copyPath = savePath + ".corrupt";
     std::error_code absent;

@@ -205,7 +205,7 @@ TEST_P(HighScoresSavingFault, LeavesTheOldFileAsItWasAndNoTemporaryFile)
     // The child exits 0 when it saved, 1 when it did not, with what it said.
     const std::optional<LimitedRun> run = runLimited(fault.limits, [&](std::string& output) {
         std::ostringstream messages;
-        const bool saved = tolvenkix::storeHighScores(file.string(), table, false, messages);
+        const bool saved = tolvenkix::storeHighScores(file.string(), table, false, messages).saved;
         output = messages.str();
         return saved ? 0 : 1;
     });

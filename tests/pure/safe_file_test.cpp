@@ -90,7 +90,7 @@ TEST(StoreFile, NeverWritesOverAFifoAndSaysItWasNotReadOrSaved)
 {
     struct Case {
         const char* name;
-        std::function<bool(const std::string&, bool, std::ostream&)> store;
+        std::function<tolvenkix::StoreOutcome(const std::string&, bool, std::ostream&)> store;
         std::string what;
     };
     const Case cases[] = {
@@ -115,7 +115,9 @@ TEST(StoreFile, NeverWritesOverAFifoAndSaysItWasNotReadOrSaved)
             ASSERT_GE(reader, 0);
 
             std::ostringstream messages;
-            EXPECT_FALSE(c.store(path.string(), keepFirst, messages));
+            const tolvenkix::StoreOutcome outcome = c.store(path.string(), keepFirst, messages);
+            EXPECT_FALSE(outcome.saved);
+            EXPECT_EQ(outcome.reason, "not a regular file");
 
             char byte = 0;
             EXPECT_LE(::read(reader, &byte, 1), 0) << "something was written into the FIFO";
