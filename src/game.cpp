@@ -97,6 +97,10 @@ void Game::runFrame(float dt)
     handleEvents();
     if (isRacing() && !pause.isPaused())
         driveCar(tolvenkix::controlsStep(dt));
+    if (isRacing() && !pause.isPaused())
+        notices.update(
+            tolvenkix::controlsStep(dt), racecar.getMotion(),
+            [this](float x, float y) { return isTrackCollision(x, y); }, quadrantLog, currentCircuit().route);
 
     const sf::Vector2f car(racecar.getX(), racecar.getY());
     window.clear(sf::Color::Black);
@@ -111,6 +115,7 @@ void Game::runFrame(float dt)
     else
         window.draw(clockText);
     circuits.drawName(window, car, dt);
+    notices.draw(window, font, car, isRacing(), tolvenkix::defaultKeyBindings().keyFor(tolvenkix::Action::newRace));
     displaySavedTimes();
     // The list, a screen over the race, is drawn over everything, the pause's panel included.
     if (!circuitList.isShown())
@@ -139,6 +144,10 @@ void Game::handleEvent(const sf::Event& event)
             pause.hold(raceClock.getElapsedTime(), isRacing());
     } else if (event.type == sf::Event::KeyPressed) {
         handleKeyPress(event.key.code);
+    } else if (const tolvenkix::PadEvent pad = gamepad.takeEvent(event, session.hasKeyboardFocus()); pad.pausesRace) {
+        pause.hold(raceClock.getElapsedTime(), isRacing());
+    } else if (pad.command) {
+        handleCommand(*pad.command);
     }
 }
 
@@ -191,6 +200,7 @@ void Game::startNewRace()
     pause = tolvenkix::RacePause();
     circuitList = tolvenkix::CircuitList();
     raceEnd = tolvenkix::RaceEnd();
+    notices = tolvenkix::RaceNotices();
     // Reads the ghost afresh: the race just over may have left a new one, or another game may have.
     ghost.startRace(freshGhostRun());
 }

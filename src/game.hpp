@@ -3,10 +3,12 @@
 #include "circuit_choice.hpp"
 #include "circuit_list.hpp"
 #include "driving.hpp"
+#include "gamepad.hpp"
 #include "ghost_race.hpp"
 #include "overlays.hpp"
 #include "pause.hpp"
 #include "race_end.hpp"
+#include "race_notices.hpp"
 #include "race_rules.hpp"
 #include "racecar.hpp"
 #include "session.hpp"
@@ -101,6 +103,9 @@ public:
     tolvenkix::Circuits circuits;
     tolvenkix::SavedTimesList savedTimes;
     tolvenkix::Session session;
+    tolvenkix::Gamepad gamepad;
+    // A race feature too: a new race gives it a fresh one.
+    tolvenkix::RaceNotices notices;
 
 private:
     // The command of a key press, handed to the feature that takes it.

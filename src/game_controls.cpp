@@ -9,8 +9,10 @@
 void Game::driveCar(float dt)
 {
     using sf::Keyboard;
-    driveCar(dt, {isArrowHeld(Keyboard::Up), isArrowHeld(Keyboard::Down), isArrowHeld(Keyboard::Left),
-                  isArrowHeld(Keyboard::Right)});
+    tolvenkix::DrivingHeld held{isArrowHeld(Keyboard::Up), isArrowHeld(Keyboard::Down), isArrowHeld(Keyboard::Left),
+                                isArrowHeld(Keyboard::Right)};
+    held = held | gamepad.drivingHeld(session.hasKeyboardFocus());
+    driveCar(dt, held);
 }
 
 void Game::driveCar(float dt, const tolvenkix::DrivingHeld& input)

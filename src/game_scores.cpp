@@ -20,7 +20,7 @@ void Game::finishRace()
     std::sort(lapScores.begin(), lapScores.end());
     highScores = tolvenkix::offerBestLap(std::move(highScores), tolvenkix::bestLapOf(lapScores));
     writeHighScores();
-    tolvenkix::saveBestLapAsGhost(currentCircuit(), ghost.run());
+    notices.noteGhostSaved(tolvenkix::saveBestLapAsGhost(currentCircuit(), ghost.run()));
     if (const std::optional<std::uint32_t> authorMs = currentCircuit().authorMs)
         raceEnd.awardMedal(tolvenkix::medalLine(tolvenkix::lapTimeOfPoints(tolvenkix::bestLapOf(lapScores)),
                                                 tolvenkix::medalTimes(*authorMs)));
@@ -35,6 +35,7 @@ void Game::loadHighScores()
 
 void Game::writeHighScores()
 {
-    // A failed save is told to the player; the end screen still shows the table.
-    tolvenkix::storeHighScores(highScoreFile, highScores, !raceEnd.scoreFileReadToEnd(), std::cerr);
+    // A failed save is told to the player, on screen too; the end screen still shows the table.
+    notices.noteScoresSaved(
+        tolvenkix::storeHighScores(highScoreFile, highScores, !raceEnd.scoreFileReadToEnd(), std::cerr));
 }

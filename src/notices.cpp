@@ -37,4 +37,9 @@ std::string scoresNotSavedNotice(const std::string& reason)
     return "High scores not saved: " + reason;
 }
 
+std::string ghostNotSavedNotice(const std::string& reason)
+{
+    return "Ghost not saved: " + reason;
+}
+
 } // namespace tolvenkix

@@ -21,6 +21,11 @@ public:
     void update(float dt, bool atRest, bool blockedForward, bool blockedInReverse);
     [[nodiscard]] bool holds() const { return stoodBlockedSeconds >= stuckInWallSeconds; }
 
+    friend bool operator==(const StuckInWall& a, const StuckInWall& b)
+    {
+        return a.stoodBlockedSeconds == b.stoodBlockedSeconds;
+    }
+
 private:
     float stoodBlockedSeconds = 0.0f;
 };
@@ -35,5 +40,7 @@ private:
 [[nodiscard]] std::string lapVoidNotice(sf::Keyboard::Key newRaceKey);
 // `reason` as the store gives it, e.g. "Permission denied".
 [[nodiscard]] std::string scoresNotSavedNotice(const std::string& reason);
+// For a ghost the store could not save when the scores were saved.
+[[nodiscard]] std::string ghostNotSavedNotice(const std::string& reason);
 
 } // namespace tolvenkix

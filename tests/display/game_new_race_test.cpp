@@ -64,6 +64,7 @@ protected:
         EXPECT_TRUE(game.pause == tolvenkix::RacePause());
         EXPECT_TRUE(game.circuitList == tolvenkix::CircuitList());
         EXPECT_TRUE(game.raceEnd == tolvenkix::RaceEnd());
+        EXPECT_TRUE(game.notices == tolvenkix::RaceNotices());
         const tolvenkix::Circuit& circuit = game.circuits.current();
         EXPECT_TRUE(
             game.ghost.run() ==
@@ -105,6 +106,7 @@ TEST_F(GameNewRace, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnythi
     // Every feature a race changes, as a long race may leave it; and the player's own choices.
     game.raceEnd.noteScoreFileRead(false);
     game.raceEnd.awardMedal("Gold: author at 69.490 s, 1.000 s to go");
+    game.notices.noteScoresSaved({false, "Permission denied"});
     tolvenkix::GhostRun run = tolvenkix::startGhostRun(tolvenkix::Ghost(), 1, {});
     run.lap.marks.resize(5);
     run.lap.path.resize(900);
@@ -121,6 +123,7 @@ TEST_F(GameNewRace, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnythi
     ASSERT_FALSE(game.pause == tolvenkix::RacePause());
     ASSERT_FALSE(game.circuitList == tolvenkix::CircuitList());
     ASSERT_FALSE(game.raceEnd == tolvenkix::RaceEnd());
+    ASSERT_FALSE(game.notices == tolvenkix::RaceNotices());
     ASSERT_FALSE(game.ghost.run() == tolvenkix::startGhostRun(std::nullopt, 1, {}));
 
     // Neither the font nor the music can be loaded again.

@@ -71,6 +71,7 @@ TEST(Notices, NameTheKeyBoundToANewRace)
     EXPECT_EQ(stuckInWallNotice(sf::Keyboard::Backspace), "Stuck in the wall: Backspace starts a new race");
     EXPECT_EQ(lapVoidNotice(sf::Keyboard::F5), "This lap can no longer count: F5 starts a new race");
     EXPECT_EQ(scoresNotSavedNotice("Permission denied"), "High scores not saved: Permission denied");
+    EXPECT_EQ(ghostNotSavedNotice("Is a directory"), "Ghost not saved: Is a directory");
 }
 
 } // namespace
