@@ -219,7 +219,8 @@ std::optional<CarFix> locateCar(const GameLook& look, const Screenshot& shot, sf
                 continue;
             if (inside(savedTimesArea, x, y) || inside(clockArea, x, y) || inside(splitArea, x, y) ||
                 inside(speedArea, x, y) || inside(carArea, x, y) || inside(endScreenArea, x, y) ||
-                inside(endScreenKeysArea, x, y) || inside(endScreenMedalArea, x, y))
+                inside(endScreenKeysArea, x, y) || inside(endScreenMedalArea, x, y) ||
+                inside(endScreenNoticeArea, x, y))
                 continue;
             seen.emplace_back(x - carOnScreen.x, y - carOnScreen.y);
         }

@@ -50,6 +50,8 @@ inline const sf::IntRect endScreenArea(490, 100, 420, 345);
 inline const sf::IntRect endScreenKeysArea(490, 100 + endGameHintLineIndex * lineSpacing, 510, 40);
 // The medal the race's best lap earned, a line beneath the keys.
 inline const sf::IntRect endScreenMedalArea(490, 100 + endGameMedalLineIndex * lineSpacing, 510, 40);
+// A save that failed, a line beneath the medal.
+inline const sf::IntRect endScreenNoticeArea(490, 100 + (endGameMedalLineIndex + 1) * lineSpacing, 510, 40);
 inline constexpr int carGlyphRadius = 46;
 
 [[nodiscard]] sf::Vector2f toFloat(sf::Vector2i v);
