@@ -249,11 +249,11 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
         ASSERT_TRUE(fix);
         EXPECT_EQ(fix->car, sf::Vector2i(1000, 80)) << "the car did not rest on the start line";
     }
-    // G hides the ghost; the driver reads the circuit without it.
+    // G hides the ghost; the driver reads the circuit without it. The frame the game was drawing as G
+    // came may still show the ghost.
     x11.keyDown(XK_g);
     x11.keyUp(XK_g);
-    const Screenshot hidden = freshFrame("ghost-hidden");
-    EXPECT_LE(ghostIn(hidden).pixels, 3u) << "G left the ghost drawn";
+    waitForFrame("ghost-hidden", [](const Screenshot& shot) { return ghostIn(shot).pixels <= 3u; });
     driver.emplace(x11, window, *look);
     const View secondFinish = driveRace();
     const std::int32_t secondBest = bestLapOfTheList();

@@ -163,9 +163,9 @@ TEST_F(Pause, EscPausesAsPAndRWhilePausedStartsARunningRace)
     const Screenshot pausedAgain = waitForPause("paused-again");
 
     tap(XK_r);
-    const Screenshot fresh = freshFrame("new-race-from-pause");
-    EXPECT_FALSE(showsPause(fresh));
-    EXPECT_EQ(clockSeconds(fresh), 0L);
+    // The frame the game was drawing as R came may still show the pause.
+    const Screenshot fresh = waitForFrame(
+        "new-race-from-pause", [&](const Screenshot& shot) { return !showsPause(shot) && clockSeconds(shot) == 0L; });
     // Back on the start line: the straight's wall row is where it is at start, and the car answers Up.
     x11.keyDown(XK_Up);
     waitUntilDrivenFrom(fresh, 5, "driving-after-r");
