@@ -56,7 +56,7 @@ public:
     void useCircuit(std::size_t index);
     // The car on the start line at rest, as assembly leaves it.
     void placeCarAtStart();
-    // The arrow keys drive the car under the wall rule; readouts and camera follow it.
+    // The arrow keys and the pads drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
     // The same with these arrows held, whatever the keyboard says.
     void driveCar(float dt, const tolvenkix::DrivingHeld& input);
