@@ -27,33 +27,51 @@ void RaceNotices::update(float dt, const CarMotion& car, const std::function<boo
     lapCannotCount = lapCanNoLongerCount(quadrantLog, route);
 }
 
-std::string RaceNotices::text(bool racing, sf::Keyboard::Key newRaceKey) const
+RaceNotices::Notice RaceNotices::noticeNow(bool racing) const
 {
     if (racing) {
         if (stuck.holds())
-            return stuckInWallNotice(newRaceKey);
-        if (lapCannotCount)
-            return lapVoidNotice(newRaceKey);
-        return {};
+            return Notice::stuckInWall;
+        return lapCannotCount ? Notice::lapVoid : Notice::none;
     }
     if (!scoresNotSaved.empty())
+        return Notice::scoresNotSaved;
+    return ghostNotSaved.empty() ? Notice::none : Notice::ghostNotSaved;
+}
+
+std::string RaceNotices::textOf(Notice notice, sf::Keyboard::Key newRaceKey) const
+{
+    switch (notice) {
+    case Notice::stuckInWall:
+        return stuckInWallNotice(newRaceKey);
+    case Notice::lapVoid:
+        return lapVoidNotice(newRaceKey);
+    case Notice::scoresNotSaved:
         return scoresNotSavedNotice(scoresNotSaved);
-    if (!ghostNotSaved.empty())
+    case Notice::ghostNotSaved:
         return ghostNotSavedNotice(ghostNotSaved);
+    case Notice::none:
+        break;
+    }
     return {};
+}
+
+std::string RaceNotices::text(bool racing, sf::Keyboard::Key newRaceKey) const
+{
+    return textOf(noticeNow(racing), newRaceKey);
 }
 
 void RaceNotices::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f car, bool racing,
                        sf::Keyboard::Key newRaceKey)
 {
-    const std::string told = text(racing, newRaceKey);
-    if (told.empty()) {
-        if (!line.getString().isEmpty())
-            line.setString("");
-        return;
+    const Notice notice = noticeNow(racing);
+    if (notice != drawnNotice || newRaceKey != drawnKey) {
+        line.setString(textOf(notice, newRaceKey));
+        drawnNotice = notice;
+        drawnKey = newRaceKey;
     }
-    if (!showsAscii(line.getString(), told))
-        line.setString(told);
+    if (notice == Notice::none)
+        return;
     line.setFont(font);
     line.setCharacterSize(noticeCharacterSize);
     line.setFillColor(noticeColor);
@@ -64,7 +82,8 @@ void RaceNotices::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vecto
 bool RaceNotices::operator==(const RaceNotices& other) const
 {
     return stuck == other.stuck && lapCannotCount == other.lapCannotCount && scoresNotSaved == other.scoresNotSaved &&
-           ghostNotSaved == other.ghostNotSaved && line.getString() == other.line.getString();
+           ghostNotSaved == other.ghostNotSaved && drawnNotice == other.drawnNotice &&
+           line.getString() == other.line.getString();
 }
 
 } // namespace tolvenkix

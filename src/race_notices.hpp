@@ -57,10 +57,17 @@ public:
     [[nodiscard]] bool operator==(const RaceNotices& other) const;
 
 private:
+    enum class Notice { none, stuckInWall, lapVoid, scoresNotSaved, ghostNotSaved };
+    [[nodiscard]] Notice noticeNow(bool racing) const;
+    [[nodiscard]] std::string textOf(Notice notice, sf::Keyboard::Key newRaceKey) const;
+
     StuckInWall stuck;
     bool lapCannotCount = false;
     std::string scoresNotSaved;
     std::string ghostNotSaved;
+    // What the line shows, made anew only when that changes: a frame with a notice allocates nothing.
+    Notice drawnNotice = Notice::none;
+    sf::Keyboard::Key drawnKey = sf::Keyboard::Unknown;
     sf::Text line;
 };
 
