@@ -4,11 +4,12 @@
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
-
 void Game::driveCar(float dt)
 {
-    using sf::Keyboard;
+    // The driving actions held this step: the keys as bound, read live with the keyboard focus only;
+    // any other input that drives joins them in this one value.
+    const tolvenkix::DrivingHeld held = keyControls.held(session.hasKeyboardFocus());
+
     // Speeding up or reversing needs a clear point ahead; a blocked car keeps its speed.
     const auto speedUpUnlessBlocked = [&](auto speedUp) {
         const sf::Vector2f ahead =
@@ -22,12 +23,12 @@ void Game::driveCar(float dt)
         }
     };
 
-    if (isArrowHeld(Keyboard::Up)) {
+    if (held.accelerate) {
         if (racecar.getSpeed() < 0.0f)
             racecar.brake(dt);
         else
             speedUpUnlessBlocked([&] { racecar.accelerate(dt); });
-    } else if (!isArrowHeld(Keyboard::Down)) {
+    } else if (!held.brake) {
         racecar.decelerate(dt);
     } else if (racecar.getSpeed() > 0.0f) {
         racecar.brake(dt);
@@ -35,9 +36,9 @@ void Game::driveCar(float dt)
         speedUpUnlessBlocked([&] { racecar.reverse(dt); });
     }
 
-    if (isArrowHeld(Keyboard::Left))
+    if (held.left)
         racecar.steer(dt, -1.0f);
-    else if (isArrowHeld(Keyboard::Right))
+    else if (held.right)
         racecar.steer(dt, 1.0f);
 
     racecar.update(dt);
@@ -53,10 +54,4 @@ void Game::driveCar(float dt)
 
     view.setCenter(carPosition);
     window.setView(view);
-}
-
-bool Game::isArrowHeld(sf::Keyboard::Key key) const
-{
-    // The keyboard is read whole, whichever window has it; keys typed elsewhere must not drive.
-    return session.hasKeyboardFocus() && sf::Keyboard::isKeyPressed(key);
 }
