@@ -6,7 +6,7 @@ void Game::rememberSettings()
     now.musicOn = music.getVolume() > 0.0f;
     now.ghost = ghost.choice();
     now.fullscreen = session.isFullscreen();
-    now.circuit = currentCircuit().name;
+    now.circuit = settings.circuitToKeep(circuits.all(), circuits.inUse());
     now.keys = keyControls.bindings();
     settings.remember(now);
 }

@@ -31,6 +31,13 @@ std::size_t PlayerSettings::startCircuit(const std::vector<Circuit>& circuits) c
     return 0;
 }
 
+std::string PlayerSettings::circuitToKeep(const std::vector<Circuit>& circuits, std::size_t inUse) const
+{
+    if (inUse == 0 && !circuitNamed(circuits, settings.circuit))
+        return settings.circuit;
+    return circuits[inUse].name;
+}
+
 void PlayerSettings::remember(const Settings& now)
 {
     if (now == settings)

@@ -32,6 +32,11 @@ public:
     // one, with a line told when the remembered one is no longer there.
     [[nodiscard]] std::size_t startCircuit(const std::vector<Circuit>& circuits) const;
 
+    // The circuit to keep in the settings while this one is raced: its name, but for the built-in one
+    // raced in place of a remembered circuit that is not there, which stays remembered, so that it is
+    // raced again once it is back, until the player chooses another.
+    [[nodiscard]] std::string circuitToKeep(const std::vector<Circuit>& circuits, std::size_t inUse) const;
+
     // The settings as the game holds them now, saved when they differ from those last remembered.
     void remember(const Settings& now);
 

@@ -172,6 +172,29 @@ TEST_F(SettingsChanges, MGAndCAreEachSavedAsTheyAreMadeAndNothingElseWrites)
     EXPECT_FALSE(fs::exists(folder.path() / tolvenkix::settingsFileName)) << "written with nothing changed";
 }
 
+// A remembered circuit that is not there is raced again once it is back, until another is chosen.
+TEST(GameSettings, ACircuitNoLongerThereStaysRememberedUntilAnotherIsChosen)
+{
+    const TestFolder folder;
+    fs::create_directory(folder.path() / tolvenkix::circuitFolder);
+    writeFile(folder.path() / tolvenkix::circuitFolder / "square.txt", smallLoopCircuit());
+    writeFile(folder.path() / tolvenkix::settingsFileName, formatLine + "circuit: Little Box\n");
+    const CapturedErrors errors;
+    Game game;
+    const auto saved = [&] {
+        return tolvenkix::readSettings(readFile(folder.path() / tolvenkix::settingsFileName)).settings;
+    };
+    game.handleKeyPress(Key::P);
+    game.handleKeyPress(Key::P);
+    EXPECT_EQ(readFile(folder.path() / tolvenkix::settingsFileName), formatLine + "circuit: Little Box\n")
+        << "written with nothing changed";
+    game.handleKeyPress(Key::M);
+    EXPECT_FALSE(saved().musicOn);
+    EXPECT_EQ(saved().circuit, "Little Box");
+    game.handleKeyPress(Key::C);
+    EXPECT_EQ(saved().circuit, "Square Loop");
+}
+
 // Tab, Down past the circuits to the first key line, Enter, then the new key: saved, and it drives.
 TEST_F(SettingsChanges, AKeyBoundInTheListIsSavedAndDrivesAndTheLastLinePutsTheKeysBack)
 {
