@@ -23,10 +23,10 @@ prefix=$(CDPATH='' cd -- "$(dirname -- "$self")/.." 2>/dev/null && pwd -P) ||
 game=$prefix/lib/games/tolvenkix/tolvenkix
 assets=$prefix/share/games/tolvenkix
 
-# An author's check reads the files named from here; it, the help and the version need neither a
-# display nor the data folder, and the game answers them itself.
+# An author's check and drive read the files named from here; they, the help and the version need
+# neither a display nor the data folder, and the game answers them itself.
 case ${1:-} in
-    --check | -h | --help | --version)
+    --check | --drive | -h | --help | --version)
         [ -x "$game" ] || fail "the game is not installed at $game"
         exec "$game" "$@"
         ;;

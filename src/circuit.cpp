@@ -107,6 +107,8 @@ struct RouteFault {
     std::size_t mark = 0;
 };
 
+constexpr std::string_view routeStartRule = "the route must begin and end in the start's quadrant";
+
 std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std::int32_t startQuadrant)
 {
     if (route.size() < routeMinMarks || route.size() > routeMaxMarks)
@@ -114,10 +116,11 @@ std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std
     for (std::size_t i = 0; i < route.size(); ++i)
         if (route[i] < 1 || route[i] > 4)
             return RouteFault{"the route's marks must be quadrants 1 to 4", i};
+    const std::string startQuadrantRule = std::string(routeStartRule) + ", quadrant " + std::to_string(startQuadrant);
     if (route.front() != startQuadrant)
-        return RouteFault{"the route must begin and end in the start's quadrant", 0};
+        return RouteFault{startQuadrantRule, 0};
     if (route.back() != startQuadrant)
-        return RouteFault{"the route must begin and end in the start's quadrant", route.size() - 1};
+        return RouteFault{startQuadrantRule, route.size() - 1};
     for (std::size_t i = 1; i < route.size(); ++i)
         if (route[i] == route[i - 1])
             return RouteFault{"the route must not name the same quadrant twice in a row", i};
@@ -376,7 +379,7 @@ void checkRoute(const CircuitFile& circuit, const Placing& placing, Problems& pr
         fault = routeFault(circuit.route, quadrantOfCell(placing.start->value, placing.split->value));
     } else {
         fault = routeFault(circuit.route, circuit.route.empty() ? 1 : circuit.route.front());
-        if (fault && fault->message == "the route must begin and end in the start's quadrant")
+        if (fault && fault->message.rfind(routeStartRule, 0) == 0)
             fault.reset();
     }
     if (fault)

@@ -26,8 +26,8 @@ inline constexpr std::size_t routeMaxMarks = 16;
 
 // The name the circuit the game was built with shows when it is chosen again.
 inline constexpr const char* builtInCircuitName = "Home circuit";
-// Its author's lap time, set by driving it (see the README).
-inline constexpr std::uint32_t builtInAuthorMs = 69490;
+// Its author's lap time: the game's own driver's lap there (tolvenkix --drive), rounded up to the next 10 ms.
+inline constexpr std::uint32_t builtInAuthorMs = 18980;
 
 enum class Facing { left, right, up, down };
 

@@ -2,6 +2,7 @@
 
 #include "circuit_choice.hpp"
 #include "circuit_list.hpp"
+#include "driving.hpp"
 #include "ghost_race.hpp"
 #include "key_controls.hpp"
 #include "overlays.hpp"
@@ -57,6 +58,8 @@ public:
     void placeCarAtStart();
     // The driving keys, as bound, drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
+    // The same with these arrows held, whatever the keyboard says.
+    void driveCar(float dt, const tolvenkix::DrivingHeld& input);
     [[nodiscard]] bool isRacing() const;
     // The race clock's reading less the time spent paused: what the race progress is given.
     [[nodiscard]] sf::Time raceTime() const;

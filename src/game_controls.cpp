@@ -9,39 +9,19 @@ void Game::driveCar(float dt)
     // The driving actions held this step: the keys as bound, read live with the keyboard focus only;
     // any other input that drives joins them in this one value.
     const tolvenkix::DrivingHeld held = keyControls.held(session.hasKeyboardFocus());
+    driveCar(dt, held);
+}
 
-    // Speeding up or reversing needs a clear point ahead; a blocked car keeps its speed.
-    const auto speedUpUnlessBlocked = [&](auto speedUp) {
-        const sf::Vector2f ahead =
-            tolvenkix::lookAheadPoint({racecar.getX(), racecar.getY()}, racecar.getRotation(), racecar.getSpeed(), dt);
-        if (isTrackCollision(ahead.x, ahead.y)) {
-            penaltyFactor = tolvenkix::raisedPenalty(penaltyFactor);
-            trackText.setOutlineThickness(tolvenkix::blockedOutlineThickness);
-        } else {
-            speedUp();
-            trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
-        }
-    };
-
-    if (held.accelerate) {
-        if (racecar.getSpeed() < 0.0f)
-            racecar.brake(dt);
-        else
-            speedUpUnlessBlocked([&] { racecar.accelerate(dt); });
-    } else if (!held.brake) {
-        racecar.decelerate(dt);
-    } else if (racecar.getSpeed() > 0.0f) {
-        racecar.brake(dt);
-    } else {
-        speedUpUnlessBlocked([&] { racecar.reverse(dt); });
-    }
-
-    if (held.left)
-        racecar.steer(dt, -1.0f);
-    else if (held.right)
-        racecar.steer(dt, 1.0f);
-
-    racecar.update(dt);
+void Game::driveCar(float dt, const tolvenkix::DrivingHeld& input)
+{
+    tolvenkix::CarMotion motion = racecar.getMotion();
+    const auto isWall = [this](float x, float y) { return isTrackCollision(x, y); };
+    const tolvenkix::SpeedUpCheck check = tolvenkix::driveStep(motion, input, isWall, penaltyFactor, dt);
+    racecar.setMotion(motion);
+    if (check == tolvenkix::SpeedUpCheck::blocked)
+        trackText.setOutlineThickness(tolvenkix::blockedOutlineThickness);
+    else if (check == tolvenkix::SpeedUpCheck::clear)
+        trackText.setOutlineThickness(tolvenkix::clearOutlineThickness);
 
     const sf::Vector2f carPosition(racecar.getX(), racecar.getY());
     const tolvenkix::SpeedReadout readout = tolvenkix::speedReadout(racecar.getSpeed());

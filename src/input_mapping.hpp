@@ -1,5 +1,7 @@
 #pragma once
 
+#include "driving.hpp"
+
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
@@ -117,25 +119,6 @@ inline constexpr float padAxisPressedBeyond = 50.0f;
 struct PadSnapshot {
     std::array<bool, sf::Joystick::ButtonCount> buttons{};
     std::array<float, sf::Joystick::AxisCount> axes{};
-};
-
-// The driving actions held, by the keys or by a pad.
-struct DrivingHeld {
-    bool accelerate = false;
-    bool brake = false;
-    bool left = false;
-    bool right = false;
-
-    friend bool operator==(const DrivingHeld& a, const DrivingHeld& b)
-    {
-        return a.accelerate == b.accelerate && a.brake == b.brake && a.left == b.left && a.right == b.right;
-    }
-    friend bool operator!=(const DrivingHeld& a, const DrivingHeld& b) { return !(a == b); }
-    // Held by either: the keys and every pad drive together.
-    friend DrivingHeld operator|(const DrivingHeld& a, const DrivingHeld& b)
-    {
-        return {a.accelerate || b.accelerate, a.brake || b.brake, a.left || b.left, a.right || b.right};
-    }
 };
 
 [[nodiscard]] DrivingHeld padDrivingHeld(const PadBindings& bindings, const PadSnapshot& pad);

@@ -1,6 +1,7 @@
 #include "circuit_check.hpp"
 #include "command_line.hpp"
 #include "display_check.hpp"
+#include "drive_option.hpp"
 #include "game.hpp"
 #include "records.hpp"
 
@@ -11,10 +12,12 @@
 
 int main(int argc, char* argv[])
 {
-    // For circuit authors and for the records: neither needs a display nor opens a window.
+    // The options answer without a display and open no window.
     const std::string_view option = argc >= 2 ? argv[1] : "";
     if (option == tolvenkix::checkOption)
         return tolvenkix::checkCircuitFiles({argv + 2, argv + argc}, std::cout, std::cerr);
+    if (option == tolvenkix::driveOption)
+        return tolvenkix::driveCircuitFile({argv + 2, argv + argc}, std::cout, std::cerr);
     if (option == tolvenkix::recordsOption) {
         tolvenkix::printRecords(std::cout, std::cerr);
         return 0;

@@ -5,72 +5,46 @@
 
 #include <SFML/Graphics/Color.hpp>
 
-#include <cmath>
-
-namespace {
-constexpr double pi = 3.141592653589793;
-
-// Moves speed toward rest; inside the band of +-1 it snaps to exactly 0.
-float slowDown(float speed, float step)
-{
-    if (speed < -1.0f)
-        return speed + step;
-    if (speed > 1.0f)
-        return speed - step;
-    return 0.0f;
-}
-} // namespace
-
 Racecar::Racecar(float maxSpeed_, float acceleration_, float turnRate_)
-    : glyph(), font(), speed(0.0f), maxSpeed(maxSpeed_), acceleration(acceleration_), turnRate(turnRate_),
-      heading(tolvenkix::carStartHeading)
+    : glyph(), font(), motion(tolvenkix::carAtRest(maxSpeed_, acceleration_, turnRate_, tolvenkix::carStartHeading))
 {
     tolvenkix::loadFontOrExit(font);
     glyph.setString(tolvenkix::carGlyphText);
     glyph.setFont(font);
     glyph.setCharacterSize(tolvenkix::carGlyphCharacterSize);
     glyph.setFillColor(sf::Color::White);
-    speed = 0.0f;
 }
 
 void Racecar::update(float dt)
 {
-    const float distance = speed * dt;
-    const auto dx = static_cast<float>(std::cos(static_cast<double>(heading)) * static_cast<double>(distance));
-    const auto dy = static_cast<float>(std::sin(static_cast<double>(heading)) * static_cast<double>(distance));
-    glyph.move(dx, dy);
+    motion.update(dt);
+    placeGlyph();
 }
 
 void Racecar::accelerate(float dt)
 {
-    if (speed < maxSpeed)
-        speed = speed + acceleration * dt;
+    motion.accelerate(dt);
 }
 
 void Racecar::decelerate(float dt)
 {
-    speed = slowDown(speed, (tolvenkix::coastFactor * acceleration) * dt);
+    motion.decelerate(dt);
 }
 
 void Racecar::brake(float dt)
 {
-    speed = slowDown(speed, (tolvenkix::brakeFactor * acceleration) * dt);
+    motion.brake(dt);
 }
 
 void Racecar::reverse(float dt)
 {
-    const float limit = (-maxSpeed) / 2.0f;
-    if (speed > limit) {
-        const double step = static_cast<double>(dt) * (static_cast<double>(acceleration) * tolvenkix::reverseFactor);
-        speed = static_cast<float>(static_cast<double>(speed) - step);
-    }
+    motion.reverse(dt);
 }
 
 void Racecar::steer(float dt, float direction)
 {
-    heading = heading + (turnRate * direction) * dt;
-    const float halfTurns = 180.0f * heading;
-    glyph.setRotation(static_cast<float>(static_cast<double>(halfTurns) / pi));
+    motion.steer(dt, direction);
+    placeGlyph();
 }
 
 void Racecar::reset()
@@ -80,10 +54,8 @@ void Racecar::reset()
 
 void Racecar::reset(float startHeading)
 {
-    glyph.setPosition(0.0f, 0.0f);
-    glyph.setRotation(0.0f);
-    speed = 0.0f;
-    heading = startHeading;
+    motion = tolvenkix::carAtRest(motion.maxSpeed, motion.acceleration, motion.turnRate, startHeading);
+    placeGlyph();
 }
 
 sf::Text Racecar::getDrawable() const
@@ -95,17 +67,20 @@ sf::Text Racecar::getDrawable() const
 
 void Racecar::setPosition(float x, float y)
 {
-    glyph.setPosition(x, y);
+    motion.x = x;
+    motion.y = y;
+    placeGlyph();
 }
 
 void Racecar::setRotation(float degrees)
 {
-    glyph.setRotation(degrees);
+    motion.glyphRotation = degrees;
+    placeGlyph();
 }
 
 float Racecar::getRotation() const
 {
-    return heading;
+    return motion.heading;
 }
 
 float Racecar::getGlyphRotation() const
@@ -115,7 +90,7 @@ float Racecar::getGlyphRotation() const
 
 float Racecar::getSpeed() const
 {
-    return speed;
+    return motion.speed;
 }
 
 float Racecar::getX() const
@@ -126,4 +101,21 @@ float Racecar::getX() const
 float Racecar::getY() const
 {
     return glyph.getPosition().y;
+}
+
+const tolvenkix::CarMotion& Racecar::getMotion() const
+{
+    return motion;
+}
+
+void Racecar::setMotion(const tolvenkix::CarMotion& moved)
+{
+    motion = moved;
+    placeGlyph();
+}
+
+void Racecar::placeGlyph()
+{
+    glyph.setPosition(motion.x, motion.y);
+    glyph.setRotation(motion.glyphRotation);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "car_motion.hpp"
+
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Text.hpp>
 
-// The player's car: a signed speed along a heading, drawn as a short run of text.
+// The player's car: its motion, drawn as a short run of text where the motion puts it.
 // The glyph refers to the car's own font, so a car stays where it was built.
 class Racecar {
 public:
@@ -33,13 +35,15 @@ public:
     [[nodiscard]] float getSpeed() const;
     [[nodiscard]] float getX() const;
     [[nodiscard]] float getY() const;
+    [[nodiscard]] const tolvenkix::CarMotion& getMotion() const;
+    // The car moves as the motion says, and its glyph with it.
+    void setMotion(const tolvenkix::CarMotion& motion);
 
 private:
+    // The glyph stands where the motion says and turned as it says.
+    void placeGlyph();
+
     sf::Text glyph;
     sf::Font font;
-    float speed;
-    float maxSpeed;
-    float acceleration;
-    float turnRate;
-    float heading;
+    tolvenkix::CarMotion motion;
 };

@@ -38,13 +38,14 @@ std::string recordLine(const CircuitRecord& record)
     std::string line = record.name + ": ";
     if (record.best.bestPoints) {
         const std::uint32_t lapMs = lapTimeOfPoints(*record.best.bestPoints);
-        const Medal medal = record.authorMs ? medalFor(lapMs, medalTimes(*record.authorMs)) : Medal::none;
-        line += "best " + secondsText(lapMs) + ", " + medalName(medal);
+        line += "best " + secondsText(lapMs);
+        // A medal, or none, only where there are medals' times to earn one by.
+        if (record.authorMs)
+            line += std::string(", ") + medalName(medalFor(lapMs, medalTimes(*record.authorMs)));
     } else {
         line += "no best yet";
     }
-    if (record.authorMs)
-        line += "; author " + secondsText(*record.authorMs);
+    line += record.authorMs ? "; author " + secondsText(*record.authorMs) : std::string("; ") + noAuthorTimeText;
     if (!record.best.problem.empty())
         line += " - " + record.best.problem;
     return line;

@@ -25,9 +25,11 @@ struct CircuitRecord {
     std::optional<std::uint32_t> authorMs;
 };
 
+inline constexpr const char* noAuthorTimeText = "no author's time";
+
 // "NAME: best S.mmm s, MEDAL; author S.mmm s", with "no best yet" for the best and its medal when
-// there is none, "; author ..." only where there is an author's time, and " - why" for a table that
-// cannot be read.
+// there is none; a circuit without an author's time has no medal and "; no author's time" instead;
+// " - why" for a table that cannot be read.
 [[nodiscard]] std::string recordLine(const CircuitRecord& record);
 
 // The circuits of the working folder in the order C goes through them, the built-in one first.

@@ -6,6 +6,7 @@
 
 #include "circuit.hpp"
 #include "circuit_list.hpp"
+#include "medals.hpp"
 #include "driving.hpp"
 #include "overlays.hpp"
 #include "circuit_choice.hpp"
@@ -129,7 +130,7 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
                                            nameOrigin, "back-on-the-built-in");
     EXPECT_EQ(differingPixels(startPicture, back) - differingPixels(startPicture, back, clockAndNameArea), 0u);
     // The built-in circuit has an author's time: its medals show with its name, never on the first frame.
-    const std::string medalTimes = "author 69.490 s  gold 74.000 s\nsilver 84.000 s  bronze 105.000 s";
+    const std::string medalTimes = tolvenkix::medalTimesText(tolvenkix::medalTimes(tolvenkix::builtInAuthorMs));
     EXPECT_TRUE(shows(back, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
     EXPECT_FALSE(shows(startPicture, medalTimes, tolvenkix::medalTimesCharacterSize, medalTimesOrigin));
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");

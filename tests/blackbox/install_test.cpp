@@ -354,9 +354,9 @@ TEST_F(InstalledGame, CheckIsPassedThroughWithoutADisplayOrADataFolder)
     const Case cases[] = {
         {{"--check", "oval.txt", (installed / "hairpin_valley.txt").string()},
          0,
-         "oval.txt: ok: Long Oval, 100x24, route 1 2 3 4 1, author 15.780 s\n" +
+         "oval.txt: ok: Long Oval, 100x24, route 1 2 3 4 1, author 6.170 s\n" +
              (installed / "hairpin_valley.txt").string() +
-             ": ok: Hairpin Valley, 150x40, route 1 4 3 2 1, author 19.530 s\n"},
+             ": ok: Hairpin Valley, 150x40, route 1 4 3 2 1, author 9.460 s\n"},
         {{"--check", "broken.txt"}, 1, "broken.txt:1:1: the first line must be \"tolvenkix-circuit: 1\"\n"},
     };
     for (const Case& c : cases) {

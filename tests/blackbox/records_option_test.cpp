@@ -43,10 +43,10 @@ TEST(Records, OneLinePerCircuitWithoutADisplay)
     EXPECT_EQ(game.stdoutText(), "Home circuit: best " + tolvenkix::secondsText(authorMs) + ", author; author " +
                                      tolvenkix::secondsText(authorMs) +
                                      "\n"
-                                     "First Loop: best 30.000 s, no medal\n"
-                                     "Second Loop: no best yet - high_scores-b_loop.txt holds something that is "
-                                     "not a score\n"
-                                     "Third Loop: no best yet\n");
+                                     "First Loop: best 30.000 s; no author's time\n"
+                                     "Second Loop: no best yet; no author's time - high_scores-b_loop.txt holds "
+                                     "something that is not a score\n"
+                                     "Third Loop: no best yet; no author's time\n");
     EXPECT_EQ(game.stderrText().rfind("circuits/broken.txt:1:1: ", 0), 0u) << game.stderrText();
     EXPECT_EQ(readFile(folder.path() / "high_scores-b_loop.txt"), "70000\nlap\n") << "the records changed a table";
 }

@@ -143,8 +143,8 @@ TEST_F(GameScores, FullDiskKeepsTheOldFileWhileTheEndScreenShowsTheNewTable)
 }
 
 // Beside the end screen's lines, each lap's time as its points count it, and beneath its keys the
-// medal the race's best lap earned on the circuit raced: the built-in one, its author's time 69.490 s
-// (gold 74 s, silver 84 s, bronze 105 s), and the same circuit given other author's times.
+// medal the race's best lap earned on the circuit raced: the built-in one given an author's time of
+// 69.490 s (gold 74 s, silver 84 s, bronze 105 s), other author's times, and none.
 TEST_F(GameScores, TheEndScreenShowsEachLapsTimeAndTheMedalTheBestLapEarned)
 {
     struct Case {

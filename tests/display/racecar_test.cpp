@@ -1,5 +1,7 @@
 #include "racecar.hpp"
 
+#include "car_motion.hpp"
+
 #include "files.hpp"
 
 #include <SFML/System/Err.hpp>
@@ -155,6 +157,55 @@ TEST_F(RacecarTest, GlyphRotationAndHeadingMeetOnlyWhenSteering)
     // Steering turns the car at rest without moving it.
     EXPECT_EQ(car.getSpeed(), 0.0f);
     EXPECT_EQ(car.getX(), 0.0f);
+}
+
+// The car the game draws and the motion the driver searches with move alike, bit for bit, through
+// every operation, a heading past a whole turn both ways and a glyph turned apart from it included.
+TEST_F(RacecarTest, MovesExactlyAsItsMotionDoes)
+{
+    tolvenkix::CarMotion motion = tolvenkix::carAtRest(gameMaxSpeed, gameAcceleration, gameTurnRate, 3.13f);
+    car.setPosition(1000.0f, 80.0f);
+    motion.x = 1000.0f;
+    motion.y = 80.0f;
+    car.setRotation(-30.0f);
+    motion.glyphRotation = -30.0f;
+    struct Step {
+        const char* name;
+        std::function<void(Racecar&, float)> onCar;
+        std::function<void(tolvenkix::CarMotion&, float)> onMotion;
+        int frames;
+    };
+    const Step steps[] = {
+        {"accelerate", [](Racecar& c, float dt) { c.accelerate(dt); }, [](auto& m, float dt) { m.accelerate(dt); },
+         500},
+        {"steer right", [](Racecar& c, float dt) { c.steer(dt, 1.0f); }, [](auto& m, float dt) { m.steer(dt, 1.0f); },
+         150},
+        {"coast", [](Racecar& c, float dt) { c.decelerate(dt); }, [](auto& m, float dt) { m.decelerate(dt); }, 40},
+        {"steer left", [](Racecar& c, float dt) { c.steer(dt, -1.0f); }, [](auto& m, float dt) { m.steer(dt, -1.0f); },
+         400},
+        {"brake", [](Racecar& c, float dt) { c.brake(dt); }, [](auto& m, float dt) { m.brake(dt); }, 60},
+        {"reverse", [](Racecar& c, float dt) { c.reverse(dt); }, [](auto& m, float dt) { m.reverse(dt); }, 200},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (int i = 0; i < step.frames; ++i) {
+            const float dt = i % 3 == 0 ? 0.031f : 0.0297f;
+            step.onCar(car, dt);
+            car.update(dt);
+            step.onMotion(motion, dt);
+            motion.update(dt);
+            ASSERT_EQ(car.getX(), motion.x);
+            ASSERT_EQ(car.getY(), motion.y);
+            ASSERT_EQ(car.getSpeed(), motion.speed);
+            ASSERT_EQ(car.getRotation(), motion.heading);
+            ASSERT_EQ(car.getGlyphRotation(), motion.storedGlyphRotation());
+        }
+    }
+    // The game's car moves on from wherever a motion puts it.
+    motion.speed = 123.0f;
+    car.setMotion(motion);
+    EXPECT_EQ(car.getMotion().speed, 123.0f);
+    EXPECT_EQ(car.getDrawable().getPosition(), sf::Vector2f(motion.x, motion.y));
 }
 
 TEST_F(RacecarTest, DrawableIsAnIndependentCopy)

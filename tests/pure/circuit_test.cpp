@@ -185,7 +185,7 @@ TEST(CircuitReader, TellsEveryProblemWithTheLineAndColumnAnEditorShows)
         {replaced(littleBox, "split: 6 3", "split: 6 7"),
          "5:8: the split is outside the picture of 12 columns by 7 rows\n"},
         {replaced(littleBox, "route: 1 2 3 4 1", "route: 2 3 4 1 2"),
-         "6:8: the route must begin and end in the start's quadrant\n"},
+         "6:8: the route must begin and end in the start's quadrant, quadrant 1\n"},
         {replaced(littleBox, "route: 1 2 3 4 1", "route: 1 2 2 1"),
          "6:12: the route must not name the same quadrant twice in a row\n"},
         {replaced(littleBox, "route: 1 2 3 4 1", "route: 1 5 1"), "6:10: the route's marks must be quadrants 1 to 4\n"},
@@ -277,8 +277,8 @@ TEST(LapRouteRule, ThreeToSixteenQuadrantsFromTheStartBackToItNeverTwiceInARow)
         {{1, 4, 1, 4, 1, 4, 1, 4, 1, 4, 1, 4, 1, 4, 1, 4, 1}, "the route must have 3 to 16 marks"},
         {{1, 5, 1}, "the route's marks must be quadrants 1 to 4"},
         {{1, 0, 1}, "the route's marks must be quadrants 1 to 4"},
-        {{2, 3, 2}, "the route must begin and end in the start's quadrant"},
-        {{1, 2, 3}, "the route must begin and end in the start's quadrant"},
+        {{2, 3, 2}, "the route must begin and end in the start's quadrant, quadrant 1"},
+        {{1, 2, 3}, "the route must begin and end in the start's quadrant, quadrant 1"},
         {{1, 2, 2, 1}, "the route must not name the same quadrant twice in a row"},
     };
     for (const Case& c : cases) {

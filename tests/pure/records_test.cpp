@@ -14,7 +14,7 @@ namespace {
 using namespace tolvenkix;
 using namespace tolvenkix::testing;
 
-TEST(RecordLine, BestAndMedalOrNoBestYetAuthorWhenThereIsOneAndWhyTheTableIsUnread)
+TEST(RecordLine, BestAndMedalOrNoBestYetTheAuthorsTimeOrThatThereIsNoneAndWhyTheTableIsUnread)
 {
     struct Case {
         CircuitRecord record;
@@ -24,10 +24,10 @@ TEST(RecordLine, BestAndMedalOrNoBestYetAuthorWhenThereIsOneAndWhyTheTableIsUnre
         {{"Home circuit", {58268, ""}, 41000}, "Home circuit: best 41.732 s, gold; author 41.000 s"},
         {{"Home circuit", {59000, ""}, 41000}, "Home circuit: best 41.000 s, author; author 41.000 s"},
         {{"Long Oval", {10000, ""}, 41000}, "Long Oval: best 90.000 s, no medal; author 41.000 s"},
-        {{"Little Box", {70000, ""}, std::nullopt}, "Little Box: best 30.000 s, no medal"},
+        {{"Little Box", {70000, ""}, std::nullopt}, "Little Box: best 30.000 s; no author's time"},
         // A lap of 0 points is only known to have taken 100 s or more: no bronze at 105 s for it.
         {{"Home circuit", {0, ""}, 69490}, "Home circuit: best 100.000 s, no medal; author 69.490 s"},
-        {{"Little Box", {std::nullopt, ""}, std::nullopt}, "Little Box: no best yet"},
+        {{"Little Box", {std::nullopt, ""}, std::nullopt}, "Little Box: no best yet; no author's time"},
         {{"Long Oval", {std::nullopt, "high_scores-long_oval.txt holds something that is not a score"}, 45000},
          "Long Oval: no best yet; author 45.000 s - high_scores-long_oval.txt holds something that is not a score"},
     };

@@ -10,6 +10,7 @@
 //   namesIn(folder)            the names a folder holds
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
 //   smallLoopCircuit(name)     a circuit file's text: a small loop the car starts on, facing left
+//   deadEndCircuit()           one --check accepts but no car can lap
 
 #include <cstdint>
 #include <filesystem>
@@ -66,5 +67,9 @@ using ScoreTable = std::vector<std::int32_t>;
 // A loop of 24 columns by 13 rows round an infield, with the split inside the infield and the
 // start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name.
 [[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop");
+
+// "Dead End": usable by --check's rules, as each step of the route has road across somewhere; but
+// the lane down into quadrant 2 ends there, and the road into quadrant 3 is another one.
+[[nodiscard]] std::string deadEndCircuit();
 
 } // namespace tolvenkix::testing

@@ -77,7 +77,7 @@ def long_oval():
     arrows(grid, "row", 20, 10, 90, 10, ">")
     arrows(grid, "column", 90, 6, 17, 3, "^")
     return [("name", "Long Oval"), ("start", "40 3"), ("facing", "left"), ("split", "50 12"),
-            ("route", "1 2 3 4 1"), ("author", "15.78")], grid
+            ("route", "1 2 3 4 1"), ("author", "6.17")], grid
 
 
 def hairpin_valley():
@@ -94,8 +94,8 @@ def hairpin_valley():
     arrows(grid, "column", 139, 8, 32, 4, "v")
     arrows(grid, "row", 21, 12, 138, 12, "<")
     arrows(grid, "column", 10, 8, 32, 4, "^")
-    return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 20"),
-            ("route", "1 4 3 2 1"), ("author", "19.53")], grid
+    return [("name", "Hairpin Valley"), ("start", "40 3"), ("facing", "right"), ("split", "75 12"),
+            ("route", "1 4 3 2 1"), ("author", "9.46")], grid
 
 
 def largest():
