@@ -58,7 +58,7 @@ public:
     void placeCarAtStart();
     // The driving keys, as bound, drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
-    // The same with these arrows held, whatever the keyboard says.
+    // The same with these driving actions held, whatever the keyboard says.
     void driveCar(float dt, const tolvenkix::DrivingHeld& input);
     [[nodiscard]] bool isRacing() const;
     // The race clock's reading less the time spent paused: what the race progress is given.
