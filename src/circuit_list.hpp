@@ -107,10 +107,11 @@ public:
     Outcome handleCommand(Command command, const Circuits& circuits, RacePause& pause, sf::Time clockReading,
                           bool racing);
 
+    // Whether a key line, Enter pressed on it, waits for its new keys.
+    [[nodiscard]] bool isWaitingForKey() const { return waitingStep.has_value(); }
     // While a key line waits, the key press itself, before it means anything: Esc cancels, and any
     // other key is the new key of the line's next action, taken from an action that had it in
     // exchange. The bindings with the line's keys bound, once the last of them is pressed.
-    [[nodiscard]] bool isWaitingForKey() const { return waitingStep.has_value(); }
     std::optional<KeyBindings> takeKey(sf::Keyboard::Key key, const KeyBindings& bindings);
 
     [[nodiscard]] bool isShown() const { return shown; }
