@@ -28,7 +28,30 @@ constexpr float listPanelOutline = 2.0f;
 constexpr float headingY = 70.0f;
 constexpr float keySpacing = 22.0f;
 constexpr float keysBottomMargin = 16.0f;
-constexpr std::size_t keyCount = std::size(gameKeyLines);
+
+// Each line of the game's keys: its text, where "{N}" stands for the key of its Nth action, and
+// its actions.
+struct KeyLineForm {
+    const char* form;
+    std::vector<Action> actions;
+};
+const KeyLineForm keyLineForms[] = {
+    {"{0}: accelerate; in this list, the circuit above", {Action::accelerate}},
+    {"{0}: brake, then reverse; in this list, the one below", {Action::brake}},
+    {"{0}/{1}: steer", {Action::left, Action::right}},
+    {"{0}: new race", {Action::newRace}},
+    {"{0}: race again once the race is over; here, race the chosen circuit", {Action::raceAgain}},
+    {"{0}: music on or off", {Action::music}},
+    {"{0}/Esc: pause and go on; Esc here: back to the race", {Action::pause}},
+    {"{0}: fullscreen or window", {Action::fullscreen}},
+    {"{0}: the next circuit", {Action::nextCircuit}},
+    {"{0}: ghost car shown or hidden", {Action::ghost}},
+    {"{0}: this list; {0} again: back to the race", {Action::list}},
+};
+// The key lines and the line that puts the keys back.
+constexpr std::size_t keyCount = std::size(keyLineForms) + 1;
+constexpr const char* bindHint = "   (Enter: bind anew)";
+constexpr const char* putBackHint = "   (Enter)";
 constexpr float firstKeyY =
     static_cast<float>(viewHeight) - keysBottomMargin - static_cast<float>(keyCount) * keySpacing;
 // The rows that fit between the title and the keys, with a row's room between them and the keys.
@@ -94,7 +117,39 @@ Cells widestCells(const std::vector<CircuitListRow>& rows)
     return widest;
 }
 
+std::string filledIn(const KeyLineForm& line, const KeyBindings& keys)
+{
+    std::string text;
+    for (const char* c = line.form; *c != '\0'; ++c) {
+        if (c[0] == '{' && c[1] >= '0' && c[1] <= '9' && c[2] == '}') {
+            text += keyName(keys.keyFor(line.actions.at(static_cast<std::size_t>(c[1] - '0'))));
+            c += 2;
+        } else {
+            text += *c;
+        }
+    }
+    return text;
+}
+
 } // namespace
+
+std::vector<KeyLine> gameKeyLines(const KeyBindings& keys)
+{
+    std::vector<KeyLine> lines;
+    for (const KeyLineForm& line : keyLineForms)
+        lines.push_back({filledIn(line, keys), line.actions});
+    lines.push_back({putKeysBackLine, {}});
+    return lines;
+}
+
+std::string keyLineShown(const KeyLine& line, bool chosen, std::optional<Action> waitingFor)
+{
+    if (waitingFor)
+        return std::string(chosenMark) + "Press the new key for " + actionName(*waitingFor) + "; Esc: cancel";
+    if (!chosen)
+        return line.text;
+    return chosenMark + line.text + (line.actions.empty() ? putBackHint : bindHint);
+}
 
 std::size_t choiceAfter(std::size_t choice, int step, std::size_t count)
 {
@@ -166,20 +221,27 @@ CircuitList::Outcome CircuitList::handleCommand(Command command, const Circuits&
         open(circuits, pause, clockReading, racing);
         return {true, std::nullopt};
     }
+    if (waitingStep && command == Command::back) {
+        waitingStep.reset();
+        return {true, std::nullopt};
+    }
+    const bool ownCommand = command == Command::circuitList || command == Command::back || command == Command::up ||
+                            command == Command::down || command == Command::confirm;
+    if (waitingStep && ownCommand)
+        return {true, std::nullopt};
     switch (command) {
     case Command::circuitList:
     case Command::back:
         close(pause, clockReading, racing);
         return {true, std::nullopt};
     case Command::up:
-        chosen = choiceAfter(chosen, -1, rowsRead.size());
+        chosen = choiceAfter(chosen, -1, rowsRead.size() + keyCount);
         return {true, std::nullopt};
     case Command::down:
-        chosen = choiceAfter(chosen, 1, rowsRead.size());
+        chosen = choiceAfter(chosen, 1, rowsRead.size() + keyCount);
         return {true, std::nullopt};
     case Command::confirm:
-        // As C goes to a circuit: a new race on it, which starts with the list closed.
-        return {true, chosen};
+        return confirm();
     case Command::newRace:
     case Command::nextCircuit:
     case Command::pause:
@@ -187,6 +249,38 @@ CircuitList::Outcome CircuitList::handleCommand(Command command, const Circuits&
     default:
         return {};
     }
+}
+
+CircuitList::Outcome CircuitList::confirm()
+{
+    // As C goes to a circuit: a new race on it, which starts with the list closed.
+    if (chosen < rowsRead.size())
+        return {true, chosen};
+    if (chosen + 1 == rowsRead.size() + keyCount)
+        return {true, std::nullopt, true};
+    waitingStep = 0;
+    return {true, std::nullopt};
+}
+
+std::optional<KeyBindings> CircuitList::takeKey(sf::Keyboard::Key key, const KeyBindings& bindings)
+{
+    if (!waitingStep)
+        return std::nullopt;
+    if (key == sf::Keyboard::Escape) {
+        waitingStep.reset();
+        return std::nullopt;
+    }
+    // A key SFML cannot name cannot be written in the settings: the line waits on.
+    if (keyName(key).empty())
+        return std::nullopt;
+    const std::vector<Action>& actions = keyLineForms[chosen - rowsRead.size()].actions;
+    if (*waitingStep == 0)
+        pending = bindings;
+    pending = withKeyBound(pending, actions[*waitingStep], key);
+    if (++*waitingStep < actions.size())
+        return std::nullopt;
+    waitingStep.reset();
+    return pending;
 }
 
 void CircuitList::open(const Circuits& circuits, RacePause& pause, sf::Time clockReading, bool racing)
@@ -208,7 +302,7 @@ void CircuitList::close(RacePause& pause, sf::Time clockReading, bool racing)
     pausedRace = false;
 }
 
-void CircuitList::draw(sf::RenderTarget& target, const sf::Font& font)
+void CircuitList::draw(sf::RenderTarget& target, const sf::Font& font, const KeyBindings& keys)
 {
     if (!shown)
         return;
@@ -237,16 +331,22 @@ void CircuitList::draw(sf::RenderTarget& target, const sf::Font& font)
         text.setPosition(topLeft + sf::Vector2f(circuitListMarginX, y));
         target.draw(text);
     };
-    drawLine(circuitListTitle(chosen, lines.size()), circuitListTitleCharacterSize, circuitListTitleY,
-             sf::Color::White);
+    // Among the key lines, the title keeps the last circuit's place.
+    drawLine(circuitListTitle(std::min(chosen, lines.size() - 1), lines.size()), circuitListTitleCharacterSize,
+             circuitListTitleY, sf::Color::White);
     drawLine(circuitListHeading(rowsRead), circuitListCharacterSize, headingY, sf::Color::White);
     for (std::size_t i = inView.first; i < inView.end; ++i)
         drawLine(lines[i], circuitListCharacterSize,
                  circuitListFirstRowY + static_cast<float>(i - inView.first) * circuitListRowSpacing,
                  i == chosen ? chosenRowColor : sf::Color::White);
-    for (std::size_t i = 0; i < keyCount; ++i)
-        drawLine(gameKeyLines[i], circuitListCharacterSize, firstKeyY + static_cast<float>(i) * keySpacing,
-                 sf::Color::White);
+    const std::vector<KeyLine> keyLines = gameKeyLines(keys);
+    for (std::size_t i = 0; i < keyCount; ++i) {
+        const bool lineChosen = chosen == rowsRead.size() + i;
+        const std::optional<Action> waitingFor =
+            lineChosen && waitingStep ? std::optional<Action>(keyLines[i].actions[*waitingStep]) : std::nullopt;
+        drawLine(keyLineShown(keyLines[i], lineChosen, waitingFor), circuitListCharacterSize,
+                 firstKeyY + static_cast<float>(i) * keySpacing, lineChosen ? chosenRowColor : sf::Color::White);
+    }
 }
 
 bool CircuitList::operator==(const CircuitList& other) const
@@ -256,6 +356,7 @@ bool CircuitList::operator==(const CircuitList& other) const
                a.best.bestPoints == b.best.bestPoints && a.best.problem == b.best.problem && a.authorMs == b.authorMs;
     };
     return shown == other.shown && pausedRace == other.pausedRace && chosen == other.chosen &&
+           waitingStep == other.waitingStep && (!waitingStep || pending == other.pending) &&
            std::equal(rowsRead.begin(), rowsRead.end(), other.rowsRead.begin(), other.rowsRead.end(), sameRow) &&
            texts.size() == other.texts.size();
 }

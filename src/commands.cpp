@@ -2,34 +2,51 @@
 
 namespace tolvenkix {
 
-std::optional<Command> commandForKey(sf::Keyboard::Key key)
+std::optional<Command> commandForAction(Action action)
 {
-    switch (key) {
-    case sf::Keyboard::R:
-        return Command::newRace;
-    case sf::Keyboard::Enter:
-        return Command::confirm;
-    case sf::Keyboard::M:
-        return Command::music;
-    case sf::Keyboard::P:
-        return Command::pause;
-    case sf::Keyboard::Escape:
-        return Command::back;
-    case sf::Keyboard::F11:
-        return Command::fullscreen;
-    case sf::Keyboard::C:
-        return Command::nextCircuit;
-    case sf::Keyboard::G:
-        return Command::ghost;
-    case sf::Keyboard::Tab:
-        return Command::circuitList;
-    case sf::Keyboard::Up:
+    switch (action) {
+    case Action::accelerate:
         return Command::up;
-    case sf::Keyboard::Down:
+    case Action::brake:
         return Command::down;
-    default:
+    case Action::left:
+    case Action::right:
         return std::nullopt;
+    case Action::newRace:
+        return Command::newRace;
+    case Action::raceAgain:
+        return Command::confirm;
+    case Action::pause:
+        return Command::pause;
+    case Action::music:
+        return Command::music;
+    case Action::fullscreen:
+        return Command::fullscreen;
+    case Action::nextCircuit:
+        return Command::nextCircuit;
+    case Action::ghost:
+        return Command::ghost;
+    case Action::list:
+        return Command::circuitList;
     }
+    return std::nullopt;
+}
+
+std::optional<Command> commandForKey(const KeyBindings& bindings, sf::Keyboard::Key key, bool listShown)
+{
+    if (key == sf::Keyboard::Escape)
+        return Command::back;
+    if (listShown) {
+        if (key == sf::Keyboard::Up)
+            return Command::up;
+        if (key == sf::Keyboard::Down)
+            return Command::down;
+        if (key == sf::Keyboard::Enter)
+            return Command::confirm;
+    }
+    if (const std::optional<Action> action = bindings.actionFor(key))
+        return commandForAction(*action);
+    return std::nullopt;
 }
 
 } // namespace tolvenkix

@@ -39,7 +39,8 @@ Game::Game()
     tolvenkix::setUpWindow(window);
     tolvenkix::loadFontOrExit(font);
     tolvenkix::openMusicOrExit(music);
-    music.setVolume(tolvenkix::musicVolume);
+    // Music off in the settings is silent from the first sample.
+    music.setVolume(settings.current().musicOn ? tolvenkix::musicVolume : 0.0f);
     music.play();
 
     speedText.setFont(font);
@@ -55,11 +56,21 @@ Game::Game()
     clockText.setFillColor(sf::Color::White);
 
     circuits.load(font, trackText);
+    if (const std::size_t remembered = settings.startCircuit(circuits.all()); remembered != circuits.inUse()) {
+        circuits.use(remembered, font, trackText);
+        trackMap = currentCircuit().picture;
+    }
     highScoreFile = currentCircuit().highScoreFile;
     placeCarAtStart();
     startRecordRace();
 
     session = tolvenkix::Session(window.hasFocus());
+    // Fullscreen from the first frame: the window made anew before any frame is shown.
+    if (settings.current().fullscreen)
+        session.handleCommand(tolvenkix::Command::fullscreen, window, view);
+    keyControls.use(settings.current().keys);
+    gamepad.setBindings(settings.current().pad);
+    ghost.choose(settings.current().ghost);
     ghost.style(font, racecar.getDrawable());
     ghost.startRace(freshGhostRun());
 }
@@ -86,7 +97,8 @@ void Game::prepareRun()
 {
     view = sf::View(sf::FloatRect(0.0f, 0.0f, static_cast<float>(windowWidth), static_cast<float>(windowHeight)));
     view.setCenter(racecar.getX(), racecar.getY());
-    window.setView(view);
+    // A window made fullscreen at start shows the picture letterboxed, as after a resize.
+    tolvenkix::fitPictureToWindow(window, view);
     music.setLoop(true);
 }
 
@@ -115,12 +127,12 @@ void Game::runFrame(float dt)
     else
         window.draw(clockText);
     circuits.drawName(window, car, dt);
-    notices.draw(window, font, car, isRacing(), tolvenkix::defaultKeyBindings().keyFor(tolvenkix::Action::newRace));
+    notices.draw(window, font, car, isRacing(), keyControls.bindings().keyFor(tolvenkix::Action::newRace));
     displaySavedTimes();
     // The list, a screen over the race, is drawn over everything, the pause's panel included.
     if (!circuitList.isShown())
-        pause.draw(window, font, view.getCenter());
-    circuitList.draw(window, font);
+        pause.draw(window, font, view.getCenter(), keyControls.bindings().keyFor(tolvenkix::Action::pause));
+    circuitList.draw(window, font, keyControls.bindings());
     window.display();
 }
 
@@ -153,7 +165,15 @@ void Game::handleEvent(const sf::Event& event)
 
 void Game::handleKeyPress(sf::Keyboard::Key key)
 {
-    if (const std::optional<tolvenkix::Command> command = tolvenkix::commandForKey(key))
+    // A key line of the list waiting for its new key takes the press itself, whatever it is bound to.
+    if (circuitList.isWaitingForKey()) {
+        if (const std::optional<tolvenkix::KeyBindings> bound = circuitList.takeKey(key, keyControls.bindings())) {
+            keyControls.use(*bound);
+            rememberSettings();
+        }
+        return;
+    }
+    if (const std::optional<tolvenkix::Command> command = keyControls.commandFor(key, circuitList.isShown()))
         handleCommand(*command);
 }
 
@@ -165,8 +185,12 @@ void Game::handleCommand(tolvenkix::Command command)
         circuitList.handleCommand(command, circuits, pause, clockReading, isRacing());
     if (list.raceOn)
         useCircuit(*list.raceOn);
-    if (list.taken)
+    if (list.keysPutBack)
+        keyControls.use(tolvenkix::defaultKeyBindings());
+    if (list.taken) {
+        rememberSettings();
         return;
+    }
     if (command == Command::newRace || raceEnd.handleCommand(command, isRacing()))
         startNewRace();
     else if (command == Command::music)
@@ -175,6 +199,7 @@ void Game::handleCommand(tolvenkix::Command command)
         useCircuit(*next);
     else if (!pause.handleCommand(command, clockReading, isRacing()) && !session.handleCommand(command, window, view))
         ghost.handleCommand(command);
+    rememberSettings();
 }
 
 void Game::startNewRace()

@@ -5,8 +5,10 @@
 #include "driving.hpp"
 #include "gamepad.hpp"
 #include "ghost_race.hpp"
+#include "key_controls.hpp"
 #include "overlays.hpp"
 #include "pause.hpp"
+#include "player_settings.hpp"
 #include "race_end.hpp"
 #include "race_notices.hpp"
 #include "race_rules.hpp"
@@ -56,9 +58,9 @@ public:
     void useCircuit(std::size_t index);
     // The car on the start line at rest, as assembly leaves it.
     void placeCarAtStart();
-    // The arrow keys and the pads drive the car under the wall rule; readouts and camera follow it.
+    // The driving keys, as bound, and the pads drive the car under the wall rule; readouts and camera follow it.
     void driveCar(float dt);
-    // The same with these arrows held, whatever the keyboard says.
+    // The same with these driving actions held, whatever the keyboard says.
     void driveCar(float dt, const tolvenkix::DrivingHeld& input);
     [[nodiscard]] bool isRacing() const;
     // The race clock's reading less the time spent paused: what the race progress is given.
@@ -95,7 +97,8 @@ public:
     sf::Music music;
     std::string trackMap;
     // The features, each a value. A new race gives each race feature a fresh one: the pause, the
-    // list of the circuits, the race's end and the run against the ghost. The rest last from race to race.
+    // list of the circuits, the race's end and the run against the ghost. The rest last from race to
+    // race; the settings, read as the game starts, are applied to them before the first frame.
     tolvenkix::RacePause pause;
     tolvenkix::CircuitList circuitList;
     tolvenkix::RaceEnd raceEnd;
@@ -103,13 +106,18 @@ public:
     tolvenkix::Circuits circuits;
     tolvenkix::SavedTimesList savedTimes;
     tolvenkix::Session session;
+    tolvenkix::PlayerSettings settings;
+    tolvenkix::KeyControls keyControls;
     tolvenkix::Gamepad gamepad;
     // A race feature too: a new race gives it a fresh one.
     tolvenkix::RaceNotices notices;
 
 private:
-    // The command of a key press, handed to the feature that takes it.
+    // The command of a key press, handed to the feature that takes it; the settings then remember
+    // what it changed.
     void handleCommand(tolvenkix::Command command);
+    // The choices the features hold now, handed to the settings, which save what changed.
+    void rememberSettings();
     // The record's race fields as a race starts, from the values assembly gives them.
     void startRecordRace();
     [[nodiscard]] const tolvenkix::Circuit& currentCircuit() const;
@@ -117,8 +125,6 @@ private:
     void toggleMusic();
     // The picture of the circuit in use: the built-in one as the track text, a file's only as far as it is in view.
     void drawTrack();
-    // Whether an arrow key is held for this game: only while its window has the keyboard focus.
-    [[nodiscard]] bool isArrowHeld(sf::Keyboard::Key key) const;
     // A race's run against the ghost its file holds now, from the car's place at the start.
     [[nodiscard]] tolvenkix::GhostRun freshGhostRun() const;
     // Where the car stands at this time into the lap, as the lap's path keeps it.

@@ -4,14 +4,12 @@
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
-
 void Game::driveCar(float dt)
 {
-    using sf::Keyboard;
-    tolvenkix::DrivingHeld held{isArrowHeld(Keyboard::Up), isArrowHeld(Keyboard::Down), isArrowHeld(Keyboard::Left),
-                                isArrowHeld(Keyboard::Right)};
-    held = held | gamepad.drivingHeld(session.hasKeyboardFocus());
+    // The driving actions held this step: the keys as bound, read live with the keyboard focus only,
+    // and every connected pad's.
+    const bool focus = session.hasKeyboardFocus();
+    const tolvenkix::DrivingHeld held = keyControls.held(focus) | gamepad.drivingHeld(focus);
     driveCar(dt, held);
 }
 
@@ -37,10 +35,4 @@ void Game::driveCar(float dt, const tolvenkix::DrivingHeld& input)
 
     view.setCenter(carPosition);
     window.setView(view);
-}
-
-bool Game::isArrowHeld(sf::Keyboard::Key key) const
-{
-    // The keyboard is read whole, whichever window has it; keys typed elsewhere must not drive.
-    return session.hasKeyboardFocus() && sf::Keyboard::isKeyPressed(key);
 }

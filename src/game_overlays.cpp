@@ -13,5 +13,6 @@ void Game::displayEndGame()
         return;
     if (!raceEnd.isRecorded())
         finishRace();
-    raceEnd.draw(window, font, tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()});
+    raceEnd.draw(window, font, tolvenkix::bestLapOf(lapScores), highScores, {racecar.getX(), racecar.getY()},
+                 keyControls.bindings());
 }

@@ -22,34 +22,6 @@ std::vector<PadSnapshot> connectedPads()
     return pads;
 }
 
-std::optional<Command> commandForPadAction(Action action)
-{
-    switch (action) {
-    case Action::newRace:
-        return Command::newRace;
-    case Action::raceAgain:
-        return Command::confirm;
-    case Action::pause:
-        return Command::pause;
-    case Action::music:
-        return Command::music;
-    case Action::fullscreen:
-        return Command::fullscreen;
-    case Action::nextCircuit:
-        return Command::nextCircuit;
-    case Action::ghost:
-        return Command::ghost;
-    case Action::list:
-        return Command::circuitList;
-    case Action::accelerate:
-    case Action::brake:
-    case Action::left:
-    case Action::right:
-        break;
-    }
-    return std::nullopt;
-}
-
 Gamepad::Gamepad(PadBindings padBindings, PadPoll padPoll) : bindings(std::move(padBindings)), poll(std::move(padPoll))
 {
 }
@@ -71,7 +43,7 @@ PadEvent Gamepad::takeEvent(const sf::Event& event, bool hasFocus) const
     if (event.type != sf::Event::JoystickButtonPressed || !hasFocus)
         return {};
     const std::optional<Action> action = padButtonAction(bindings, event.joystickButton.button);
-    return {action ? commandForPadAction(*action) : std::nullopt, false};
+    return {action ? commandForAction(*action) : std::nullopt, false};
 }
 
 } // namespace tolvenkix

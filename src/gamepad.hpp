@@ -18,9 +18,6 @@ using PadPoll = std::function<std::vector<PadSnapshot>()>;
 // Every joystick SFML reports connected, read live: what the window's events last updated.
 [[nodiscard]] std::vector<PadSnapshot> connectedPads();
 
-// The command of an action a pad's button triggers; none for the driving actions, read while held.
-[[nodiscard]] std::optional<Command> commandForPadAction(Action action);
-
 // What a joystick event asks of the game.
 struct PadEvent {
     std::optional<Command> command;

@@ -5,6 +5,7 @@
 #include "ghost.hpp"
 #include "ghost_run.hpp"
 #include "race_rules.hpp"
+#include "settings.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -21,7 +22,8 @@ namespace tolvenkix {
 // Racing the ghost: the run against the ghost of the circuit in use (the lap being recorded, the
 // scored laps, the split on show), the ghost car drawn where the ghost was at this time into its
 // lap, the split right of the clock and the penalty reading beside the speed readout; G hides and
-// shows the ghost car until the window closes. Each race gets a fresh run.
+// shows the ghost car, a choice that lasts from race to race and that the settings keep. Each race
+// gets a fresh run.
 class GhostRace {
 public:
     // The ghost car is the car's glyph in the ghost's colour; the split and the penalty reading are
@@ -53,6 +55,9 @@ public:
 
     [[nodiscard]] const GhostRun& run() const { return current; }
     [[nodiscard]] bool isShown() const { return shown; }
+    // The choice G makes, as the settings keep it.
+    [[nodiscard]] GhostChoice choice() const { return shown ? GhostChoice::shown : GhostChoice::hidden; }
+    void choose(GhostChoice choice) { shown = choice == GhostChoice::shown; }
     [[nodiscard]] const sf::Text& carText() const { return ghostCar; }
     [[nodiscard]] const sf::Text& splitText() const { return split; }
     [[nodiscard]] const sf::Text& penaltyText() const { return penalty; }

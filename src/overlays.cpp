@@ -157,12 +157,18 @@ OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car)
     return std::move(stack.lines.back());
 }
 
-OverlayLine endGameHintLine(sf::Vector2f car)
+std::string endGameHint(const KeyBindings& keys)
+{
+    return keyName(keys.keyFor(Action::raceAgain)) + ": race again   " + keyName(keys.keyFor(Action::newRace)) +
+           ": new race   " + keyName(keys.keyFor(Action::music)) + ": music";
+}
+
+OverlayLine endGameHintLine(const KeyBindings& keys, sf::Vector2f car)
 {
     LineStack stack(car, endGameOffsetX);
     for (int i = 0; i < endGameHintLineIndex; ++i)
         stack.add("");
-    stack.add(endGameHint);
+    stack.add(endGameHint(keys));
     return std::move(stack.lines.back());
 }
 

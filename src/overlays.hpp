@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input_mapping.hpp"
 #include "race_rules.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -63,10 +64,11 @@ void writeSavedTimesLine(const std::vector<std::uint32_t>& lapScores, const std:
 // The medal line, a line beneath the end screen's keys.
 [[nodiscard]] OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car);
 
-// The keys of the end screen, beneath the place the longest table reaches, so that it never moves.
-[[nodiscard]] OverlayLine endGameHintLine(sf::Vector2f car);
+// The keys of the end screen as bound: "Enter: race again   R: new race   M: music".
+[[nodiscard]] std::string endGameHint(const KeyBindings& keys);
+// They stand beneath the place the longest table reaches, so that they never move.
+[[nodiscard]] OverlayLine endGameHintLine(const KeyBindings& keys, sf::Vector2f car);
 
-inline constexpr const char* endGameHint = "Enter: race again   R: new race   M: music";
 // The best lap and ten high scores, then one blank line.
 inline constexpr int endGameHintLineIndex = 12;
 inline constexpr int endGameMedalLineIndex = endGameHintLineIndex + 1;

@@ -1,5 +1,8 @@
 #include "pause.hpp"
 
+#include "input_mapping.hpp"
+#include "overlays.hpp"
+
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 
@@ -21,6 +24,11 @@ void centreText(sf::Text& text, sf::Vector2f at)
 
 } // namespace
 
+std::string pauseHint(sf::Keyboard::Key pauseKey)
+{
+    return keyName(pauseKey) + " or Esc: go on";
+}
+
 sf::Time raceTimeWithoutPauses(sf::Time clockReading, sf::Time pausedTotal, bool paused, sf::Time pauseBegan)
 {
     const sf::Time until = paused ? pauseBegan : clockReading;
@@ -32,7 +40,6 @@ RacePause::RacePause()
     title.setString(pauseTitle);
     title.setCharacterSize(pauseTitleCharacterSize);
     title.setFillColor(sf::Color::White);
-    hint.setString(pauseHint);
     hint.setCharacterSize(pauseHintCharacterSize);
     hint.setFillColor(sf::Color::White);
 }
@@ -67,7 +74,7 @@ sf::Time RacePause::raceTime(sf::Time clockReading) const
     return raceTimeWithoutPauses(clockReading, pausedBefore, paused, pauseBegan);
 }
 
-void RacePause::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle)
+void RacePause::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle, sf::Keyboard::Key pauseKey)
 {
     if (!paused)
         return;
@@ -82,6 +89,9 @@ void RacePause::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2
     title.setFont(font);
     centreText(title, middle + sf::Vector2f(0.0f, pauseTitleOffsetY));
     target.draw(title);
+    const std::string hintText = pauseHint(pauseKey);
+    if (!showsAscii(hint.getString(), hintText))
+        hint.setString(hintText);
     hint.setFont(font);
     centreText(hint, middle + sf::Vector2f(0.0f, pauseHintOffsetY));
     target.draw(hint);

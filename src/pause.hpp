@@ -7,14 +7,18 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Keyboard.hpp>
+
+#include <string>
 
 namespace tolvenkix {
 
 // What the pause shows in the middle of the view.
 inline constexpr const char* pauseTitle = "PAUSED";
-inline constexpr const char* pauseHint = "P or Esc: go on";
 inline constexpr unsigned pauseTitleCharacterSize = 48;
 inline constexpr unsigned pauseHintCharacterSize = 24;
+// The key to go on, as bound, and Esc: "P or Esc: go on".
+[[nodiscard]] std::string pauseHint(sf::Keyboard::Key pauseKey);
 // Where the middles of the two lines stand below the middle of the view.
 inline constexpr float pauseTitleOffsetY = -28.0f;
 inline constexpr float pauseHintOffsetY = 34.0f;
@@ -42,8 +46,8 @@ public:
     [[nodiscard]] sf::Time pausedTotal() const { return pausedBefore; }
     [[nodiscard]] sf::Time raceTime(sf::Time clockReading) const;
 
-    // While paused: a dark panel with "PAUSED" and the key to go on, in the middle of the view.
-    void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle);
+    // While paused: a dark panel with "PAUSED" and the keys to go on, in the middle of the view.
+    void draw(sf::RenderTarget& target, const sf::Font& font, sf::Vector2f middle, sf::Keyboard::Key pauseKey);
 
     // The same pause state; the texts look the same in every pause.
     [[nodiscard]] bool operator==(const RacePause& other) const;

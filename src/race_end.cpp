@@ -32,10 +32,10 @@ bool RaceEnd::handleCommand(Command command, bool racing) const
 }
 
 void RaceEnd::draw(sf::RenderTarget& target, const sf::Font& font, std::int32_t bestLap,
-                   const std::vector<std::int32_t>& highScores, sf::Vector2f car)
+                   const std::vector<std::int32_t>& highScores, sf::Vector2f car, const KeyBindings& keys)
 {
     drawLines(target, font, endGameCharacterSize, endGameLines(bestLap, highScores, car), lines);
-    drawLines(target, font, endGameHintCharacterSize, {endGameHintLine(car)}, hint);
+    drawLines(target, font, endGameHintCharacterSize, {endGameHintLine(keys, car)}, hint);
     drawLines(target, font, endGameCharacterSize, endGameTimeLines(bestLap, highScores, car), times);
     if (!medal.empty())
         drawLines(target, font, endGameHintCharacterSize, {endGameMedalLine(medal, car)}, medalText);

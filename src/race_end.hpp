@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands.hpp"
+#include "input_mapping.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
@@ -33,10 +34,10 @@ public:
     // Enter once the race is over: true when it asks for a new race.
     [[nodiscard]] bool handleCommand(Command command, bool racing) const;
 
-    // The end screen beside the car: the race's best lap and the table, its keys beneath, each
-    // lap's time right of its line, and the medal line beneath the keys.
+    // The end screen beside the car: the race's best lap and the table, its keys as bound beneath,
+    // each lap's time right of its line, and the medal line beneath the keys.
     void draw(sf::RenderTarget& target, const sf::Font& font, std::int32_t bestLap,
-              const std::vector<std::int32_t>& highScores, sf::Vector2f car);
+              const std::vector<std::int32_t>& highScores, sf::Vector2f car, const KeyBindings& keys);
     // The texts the last drawing drew, each kept from frame to frame so that an unchanged line keeps its layout.
     [[nodiscard]] const std::vector<sf::Text>& lineTexts() const { return lines; }
     [[nodiscard]] const std::vector<sf::Text>& hintTexts() const { return hint; }

@@ -9,7 +9,8 @@ namespace {
 // One line beneath the end screen's medal line, as far beneath it as it stands beneath the keys.
 sf::Vector2f endScreenNoticePosition(sf::Vector2f car)
 {
-    const sf::Vector2f keys = endGameHintLine(car).position;
+    // Where the keys line stands does not depend on the keys it names.
+    const sf::Vector2f keys = endGameHintLine(defaultKeyBindings(), car).position;
     const sf::Vector2f medal = endGameMedalLine("", car).position;
     return medal + (medal - keys);
 }

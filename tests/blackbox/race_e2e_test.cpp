@@ -84,7 +84,8 @@ protected:
         EXPECT_TRUE(finish.isBlankLine(endScreenOrigin, static_cast<int>(table.size()) + 1, endScreenLineWidth,
                                        endScreenLineHeight))
             << "the end screen has more lines than the table";
-        EXPECT_TRUE(finish.shows(tolvenkix::endGameHint, tolvenkix::endGameHintCharacterSize,
+        EXPECT_TRUE(finish.shows(tolvenkix::endGameHint(tolvenkix::defaultKeyBindings()),
+                                 tolvenkix::endGameHintCharacterSize,
                                  endScreenOrigin + sf::Vector2i(0, tolvenkix::endGameHintLineIndex * lineSpacing)))
             << "the end screen does not show its keys";
     }

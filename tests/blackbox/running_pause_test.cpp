@@ -71,7 +71,7 @@ protected:
         const View view(look, shot, carStart);
         return showsPauseLine(view, tolvenkix::pauseTitle, tolvenkix::pauseTitleCharacterSize,
                               tolvenkix::pauseTitleOffsetY) &&
-               showsPauseLine(view, tolvenkix::pauseHint, tolvenkix::pauseHintCharacterSize,
+               showsPauseLine(view, tolvenkix::pauseHint(sf::Keyboard::P).c_str(), tolvenkix::pauseHintCharacterSize,
                               tolvenkix::pauseHintOffsetY);
     }
 

@@ -9,6 +9,7 @@
 #include "ghost.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
+#include "settings.hpp"
 #include "track_map.hpp"
 
 #include "files.hpp"
@@ -184,9 +185,10 @@ TEST_F(GameCircuits, CGoesThroughEveryCircuitAndBackToTheBuiltInStart)
     game.runFrame(frame);
     game.runFrame(frame);
     EXPECT_LE(game.circuits.nameSeconds(), 0.0f);
-    // Races left by C score nothing anywhere.
+    // Races left by C score nothing anywhere; only the settings remember the circuit chosen.
     EXPECT_EQ(namesIn(files.folder.path()),
-              (std::set<std::string>{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::circuitFolder}));
+              (std::set<std::string>{tolvenkix::fontFile, tolvenkix::musicFile, tolvenkix::circuitFolder,
+                                     tolvenkix::settingsFileName}));
 }
 
 TEST(GameWithoutCircuits, CChangesNothing)

@@ -243,7 +243,8 @@ TEST_F(GameTest, ThreeLapsThroughTheFrameLoopFinishTheRace)
     EXPECT_TRUE(std::filesystem::exists(tolvenkix::highScoreFileName));
     const sf::Vector2f finish = quadrantPoint[1];
     EXPECT_EQ(game.speedText.getPosition(), quadrantPoint[4] + speedReadoutOffset);
-    expectTextsShow(game.raceEnd.hintTexts(), {tolvenkix::endGameHintLine(quadrantPoint[1])}, game.font,
+    expectTextsShow(game.raceEnd.hintTexts(),
+                    {tolvenkix::endGameHintLine(tolvenkix::defaultKeyBindings(), quadrantPoint[1])}, game.font,
                     tolvenkix::endGameHintCharacterSize);
 
     // The finished race no longer answers to the keys or the clock.

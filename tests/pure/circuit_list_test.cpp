@@ -137,9 +137,11 @@ TEST(CircuitList, TakesItsCommandsWhileItShowsAndHoldsOnlyARaceItPaused)
         std::size_t choice;
     };
     const Case cases[] = {
-        {Command::down, true, 1},        {Command::down, true, 1},   {Command::newRace, true, 1},
-        {Command::nextCircuit, true, 1}, {Command::pause, true, 1},  {Command::music, false, 1},
-        {Command::fullscreen, false, 1}, {Command::ghost, false, 1}, {Command::up, true, 0},
+        // Down past the last circuit chooses the first line of the keys.
+        {Command::down, true, 1},    {Command::down, true, 2},        {Command::up, true, 1},
+        {Command::newRace, true, 1}, {Command::nextCircuit, true, 1}, {Command::pause, true, 1},
+        {Command::music, false, 1},  {Command::fullscreen, false, 1}, {Command::ghost, false, 1},
+        {Command::up, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.command));
@@ -169,6 +171,119 @@ TEST(CircuitList, TakesItsCommandsWhileItShowsAndHoldsOnlyARaceItPaused)
     overTheEnd.handleCommand(Command::circuitList, circuits, finished, at, false);
     EXPECT_TRUE(overTheEnd.isShown());
     EXPECT_FALSE(finished.isPaused());
+}
+
+// The foot names the keys as bound: with the keys as the game comes, the lines it has always shown.
+TEST(CircuitListKeys, NameTheKeysAsBoundAndTheChosenLineSaysWhatEnterDoes)
+{
+    const std::vector<std::string> asTheGameComes = {
+        "Up: accelerate; in this list, the circuit above",
+        "Down: brake, then reverse; in this list, the one below",
+        "Left/Right: steer",
+        "R: new race",
+        "Enter: race again once the race is over; here, race the chosen circuit",
+        "M: music on or off",
+        "P/Esc: pause and go on; Esc here: back to the race",
+        "F11: fullscreen or window",
+        "C: the next circuit",
+        "G: ghost car shown or hidden",
+        "Tab: this list; Tab again: back to the race",
+        "Put every key back as the game comes",
+    };
+    const auto texts = [](const KeyBindings& keys) {
+        std::vector<std::string> lines;
+        for (const KeyLine& line : gameKeyLines(keys))
+            lines.push_back(line.text);
+        return lines;
+    };
+    EXPECT_EQ(texts(defaultKeyBindings()), asTheGameComes);
+
+    KeyBindings own = defaultKeyBindings();
+    for (const auto& [action, key] : {std::pair{Action::accelerate, sf::Keyboard::W},
+                                      {Action::left, sf::Keyboard::A},
+                                      {Action::right, sf::Keyboard::D},
+                                      {Action::pause, sf::Keyboard::Space},
+                                      {Action::list, sf::Keyboard::LShift}})
+        own = withKeyBound(own, action, key);
+    const std::vector<KeyLine> lines = gameKeyLines(own);
+    EXPECT_EQ(lines[0].text, "W: accelerate; in this list, the circuit above");
+    EXPECT_EQ(lines[2].text, "A/D: steer");
+    EXPECT_EQ(lines[6].text, "Space/Esc: pause and go on; Esc here: back to the race");
+    EXPECT_EQ(lines[10].text, "LShift: this list; LShift again: back to the race");
+
+    EXPECT_EQ(keyLineShown(lines[3], false, std::nullopt), "R: new race");
+    EXPECT_EQ(keyLineShown(lines[3], true, std::nullopt), "> R: new race   (Enter: bind anew)");
+    EXPECT_EQ(keyLineShown(lines[11], true, std::nullopt), "> Put every key back as the game comes   (Enter)");
+    EXPECT_EQ(keyLineShown(lines[2], true, Action::right), "> Press the new key for right; Esc: cancel");
+}
+
+// Enter on a key line waits for its keys: each press binds the next of its actions, a key another
+// action had swaps with it, Esc cancels the whole line, and a key SFML has no name for is passed over.
+TEST(CircuitListKeys, EnterOnAKeyLineBindsTheKeysPressedNextOrPutsThemAllBack)
+{
+    const TestFolder folder(false);
+    Circuits circuits;
+    circuits.add(builtInCircuit());
+    RacePause pause;
+    const sf::Time at = sf::seconds(5);
+    const KeyBindings defaults = defaultKeyBindings();
+    using Key = sf::Keyboard::Key;
+    struct Case {
+        const char* name;
+        std::size_t keyLine;
+        std::vector<Key> pressed;
+        std::optional<KeyBindings> bound;
+    };
+    const Case cases[] = {
+        {"one key", 0, {Key::W}, withKeyBound(defaults, Action::accelerate, Key::W)},
+        {"a key another action has", 5, {Key::G}, withKeyBound(defaults, Action::music, Key::G)},
+        {"both keys of the steering line",
+         2,
+         {Key::A, Key::D},
+         withKeyBound(withKeyBound(defaults, Action::left, Key::A), Action::right, Key::D)},
+        {"a key without a name, then one", 3, {Key::Unknown, Key::N}, withKeyBound(defaults, Action::newRace, Key::N)},
+        {"cancelled", 0, {Key::Escape}, std::nullopt},
+        {"cancelled after the first of two", 2, {Key::A, Key::Escape}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CircuitList list;
+        list.handleCommand(Command::circuitList, circuits, pause, at, true);
+        for (std::size_t i = 0; i <= c.keyLine; ++i)
+            list.handleCommand(Command::down, circuits, pause, at, true);
+        ASSERT_EQ(list.choice(), 1 + c.keyLine);
+        const CircuitList::Outcome enter = list.handleCommand(Command::confirm, circuits, pause, at, true);
+        EXPECT_TRUE(enter.taken);
+        EXPECT_EQ(enter.raceOn, std::nullopt);
+        ASSERT_TRUE(list.isWaitingForKey());
+        // While it waits, the list's own commands do nothing; the game's others are the game's.
+        EXPECT_TRUE(list.handleCommand(Command::down, circuits, pause, at, true).taken);
+        EXPECT_FALSE(list.handleCommand(Command::music, circuits, pause, at, true).taken);
+        EXPECT_EQ(list.choice(), 1 + c.keyLine);
+        std::optional<KeyBindings> bound;
+        for (const Key key : c.pressed) {
+            ASSERT_TRUE(list.isWaitingForKey());
+            bound = list.takeKey(key, defaults);
+        }
+        EXPECT_EQ(bound, c.bound);
+        EXPECT_FALSE(list.isWaitingForKey());
+        EXPECT_TRUE(list.isShown());
+    }
+
+    // Esc as a command cancels too, and leaves the list open; the last line puts every key back.
+    CircuitList list;
+    list.handleCommand(Command::circuitList, circuits, pause, at, true);
+    list.handleCommand(Command::down, circuits, pause, at, true);
+    list.handleCommand(Command::confirm, circuits, pause, at, true);
+    EXPECT_TRUE(list.handleCommand(Command::back, circuits, pause, at, true).taken);
+    EXPECT_FALSE(list.isWaitingForKey());
+    EXPECT_TRUE(list.isShown());
+    for (int i = 0; i < 20; ++i)
+        list.handleCommand(Command::down, circuits, pause, at, true);
+    const CircuitList::Outcome putBack = list.handleCommand(Command::confirm, circuits, pause, at, true);
+    EXPECT_TRUE(putBack.taken);
+    EXPECT_TRUE(putBack.keysPutBack);
+    EXPECT_FALSE(list.isWaitingForKey());
 }
 
 } // namespace

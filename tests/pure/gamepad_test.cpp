@@ -90,9 +90,11 @@ TEST(Gamepad, AButtonGivesItsActionsCommandWithTheFocusAndADisconnectPauses)
 
 TEST(Gamepad, EveryActionOfOnePressHasACommand)
 {
-    for (const tolvenkix::Action action : tolvenkix::allActions)
-        EXPECT_EQ(tolvenkix::commandForPadAction(action).has_value(), !tolvenkix::isDrivingAction(action))
-            << tolvenkix::actionName(action);
+    for (const tolvenkix::Action action : tolvenkix::allActions) {
+        if (!tolvenkix::isDrivingAction(action)) {
+            EXPECT_TRUE(tolvenkix::commandForAction(action).has_value()) << tolvenkix::actionName(action);
+        }
+    }
 }
 
 } // namespace

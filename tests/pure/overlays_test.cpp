@@ -115,9 +115,12 @@ TEST(EndScreen, FullTableTakesElevenLines)
     EXPECT_EQ(lines.back().text, "High Score #10: 5");
     EXPECT_FLOAT_EQ(lines.back().position.y, car.y - 300.0f + 310.0f);
 
-    // The keys stand beneath, one blank line below the longest table.
-    const OverlayLine hint = endGameHintLine(car);
+    // The keys stand beneath, one blank line below the longest table, named as bound.
+    const OverlayLine hint = endGameHintLine(defaultKeyBindings(), car);
     EXPECT_EQ(hint.text, "Enter: race again   R: new race   M: music");
+    const KeyBindings own = withKeyBound(withKeyBound(defaultKeyBindings(), Action::raceAgain, sf::Keyboard::Space),
+                                         Action::music, sf::Keyboard::Num1);
+    EXPECT_EQ(endGameHintLine(own, car).text, "Space: race again   R: new race   Num1: music");
     EXPECT_FLOAT_EQ(hint.position.x, lines.back().position.x);
     EXPECT_FLOAT_EQ(hint.position.y, lines.back().position.y + 60.0f);
 }

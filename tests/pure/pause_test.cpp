@@ -16,6 +16,12 @@ TEST(PausedTime, IsLeftOutOfTheRaceTimeAndTheRunningPauseStandsStill)
     EXPECT_EQ(tolvenkix::raceTimeWithoutPauses(seconds(900), seconds(5), true, seconds(20)), seconds(15));
 }
 
+TEST(PauseHint, NamesThePauseKeyAsBound)
+{
+    EXPECT_EQ(tolvenkix::pauseHint(sf::Keyboard::P), "P or Esc: go on");
+    EXPECT_EQ(tolvenkix::pauseHint(sf::Keyboard::Space), "Space or Esc: go on");
+}
+
 TEST(RacePause, EachToggleTakesItsTimeFromTheRaceAndAFreshOneTakesNone)
 {
     using sf::seconds;
