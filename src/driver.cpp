@@ -269,6 +269,146 @@ std::string furthestPlace(const Circuit& circuit, const CarMotion& car)
     return "column " + std::to_string(column) + ", row " + std::to_string(row);
 }
 
+// What the search works with on one circuit: the road's way to go on each leg of the route.
+struct SearchGround {
+    const Circuit& circuit;
+    RoadGrid grid;
+    std::vector<std::vector<float>> toGo;
+};
+
+SearchGround searchGroundOf(const Circuit& circuit)
+{
+    RoadGrid grid = roadGrid(circuit);
+    std::vector<std::vector<float>> toGo = distancesToLapEnd(grid, circuit.route);
+    return {circuit, std::move(grid), std::move(toGo)};
+}
+
+// The states one step from this one, one for each of the arrows that keeps the car off the walls,
+// in the route's order and on a way to the lap's end.
+void addNextStates(const SearchGround& ground, const SearchState& from, std::uint32_t parent,
+                   std::vector<SearchState>& candidates)
+{
+    const Circuit& circuit = ground.circuit;
+    const std::vector<std::int32_t>& route = circuit.route;
+    const auto isWall = [&circuit](float x, float y) { return isCircuitWall(circuit, x, y); };
+    for (std::size_t code = 0; code < inputCount; ++code) {
+        SearchState next;
+        next.car = from.car;
+        float penaltyFactor = 1.0f;
+        if (driveStep(next.car, inputOf(code), isWall, penaltyFactor, controlsStep(driverFrameStep)) ==
+            SpeedUpCheck::blocked)
+            continue;
+        if (crossesWall(circuit, from.car, next.car))
+            continue;
+        next.mark = from.mark;
+        next.laps = from.laps;
+        const std::int32_t quadrant = quadrantOf(next.car.x, next.car.y, circuit.splitX, circuit.splitY);
+        if (quadrant != route[next.mark]) {
+            if (quadrant != route[next.mark + 1u])
+                continue;
+            ++next.mark;
+            if (next.mark + 1u == route.size()) {
+                next.mark = 0;
+                ++next.laps;
+            }
+        }
+        next.toGo = toGoAt(ground.grid, ground.toGo[next.mark], next.car.x, next.car.y);
+        if (!(next.toGo < unreachable))
+            continue;
+        next.parent = parent;
+        next.input = static_cast<std::uint8_t>(code);
+        next.key = stateKey(next.car, next.mark, next.laps);
+        candidates.push_back(next);
+    }
+}
+
+// Open addressing over the candidates' keys, at most half full; a slot counts in the step that stamped it.
+class StateTable {
+public:
+    StateTable() : slotGeneration(slotCount, 0), slotIndex(slotCount, 0) {}
+
+    [[nodiscard]] static bool holds(std::size_t beamWidth) { return beamWidth * inputCount * 2 <= slotCount; }
+
+    // One of each key, the furthest along (the first made of equals), in the order they were made,
+    // then sorted furthest along first.
+    void distinct(std::vector<SearchState>& candidates, std::vector<std::uint32_t>& order)
+    {
+        ++generation;
+        for (std::uint32_t index = 0; index < candidates.size(); ++index) {
+            const SearchState& candidate = candidates[index];
+            std::size_t slot = (candidate.key * keyHashFactor) >> (64 - keySlotBits);
+            while (slotGeneration[slot] == generation && candidates[slotIndex[slot]].key != candidate.key)
+                slot = (slot + 1) & (slotCount - 1);
+            if (slotGeneration[slot] != generation) {
+                slotGeneration[slot] = generation;
+                slotIndex[slot] = index;
+            } else if (isAhead(candidate, candidates[slotIndex[slot]])) {
+                slotIndex[slot] = index;
+            }
+            candidates[index].slot = static_cast<std::uint32_t>(slot);
+        }
+        order.clear();
+        for (std::uint32_t index = 0; index < candidates.size(); ++index)
+            if (slotIndex[candidates[index].slot] == index)
+                order.push_back(index);
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return isAhead(candidates[a], candidates[b]); });
+    }
+
+private:
+    static constexpr std::size_t slotCount = std::size_t{1} << keySlotBits;
+    std::vector<std::uint32_t> slotGeneration;
+    std::vector<std::uint32_t> slotIndex;
+    std::uint32_t generation = 0;
+};
+
+// The next beam from the distinct candidates, furthest along first: the leaders, then up to a
+// share of the beam from each band of speed, so that cars that braked early stay in the search.
+std::vector<SearchState> nextBeamOf(const std::vector<SearchState>& candidates, const std::vector<std::uint32_t>& order,
+                                    std::size_t beamWidth, std::vector<std::uint32_t>& stepLinks)
+{
+    const std::size_t beamLeaders = beamWidth / 2;
+    const std::size_t speedBandStates = beamWidth / speedBandShare;
+    std::vector<SearchState> nextBeam;
+    std::array<std::size_t, 64> inBand{};
+    for (const std::uint32_t index : order) {
+        const SearchState& state = candidates[index];
+        const auto band = static_cast<std::size_t>(
+            std::clamp((state.car.speed + carMaxSpeed) / speedBandWidth, 0.0f, static_cast<float>(inBand.size() - 1)));
+        if (nextBeam.size() >= beamLeaders && inBand[band] >= speedBandStates)
+            continue;
+        ++inBand[band];
+        stepLinks.push_back(state.parent << inputBits | state.input);
+        nextBeam.push_back(state);
+        if (nextBeam.size() == beamWidth)
+            break;
+    }
+    return nextBeam;
+}
+
+// How many steps the search may take: four laps' shortest way at its slowest average speed, and
+// no more than its longest race.
+std::size_t searchSteps(double shortestLapLength)
+{
+    const double steps = static_cast<double>(driverRaceLaps + 1) * shortestLapLength /
+                         (slowestAverageSpeed * static_cast<double>(driverFrameStep));
+    return steps < static_cast<double>(longestRaceSteps) ? static_cast<std::size_t>(steps) : longestRaceSteps;
+}
+
+// The fastest the car could drive the best lap's line: the places from its first frame to its last.
+std::uint32_t bestLapLineBound(const RaceRun& race, const Ghost& best)
+{
+    const auto lapIndex = static_cast<std::size_t>(
+        std::find_if(race.laps.begin(), race.laps.end(), [&](const Ghost& lap) { return lap.points == best.points; }) -
+        race.laps.begin());
+    std::size_t lapStartFrame = 0;
+    for (std::size_t lap = 0; lap < lapIndex; ++lap)
+        lapStartFrame += race.laps[lap].lapMs / driverFrameStepMs;
+    const std::size_t lapFrames = best.lapMs / driverFrameStepMs;
+    const auto first = race.path.begin() + static_cast<std::ptrdiff_t>(lapStartFrame);
+    return fastestTimeOnLine(std::vector<CarMotion>(first, first + static_cast<std::ptrdiff_t>(lapFrames + 1)));
+}
+
 } // namespace
 
 bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion& to)
@@ -349,126 +489,46 @@ RaceRun driveRace(const Circuit& circuit, const std::vector<DrivingHeld>& inputs
 
 DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
 {
-    const std::size_t beamWidth = search.beamWidth;
-    const std::size_t beamLeaders = beamWidth / 2;
-    const std::size_t speedBandStates = beamWidth / speedBandShare;
     DriverLap result;
-    const RoadGrid grid = roadGrid(circuit);
-    const std::vector<std::vector<float>> toGo = distancesToLapEnd(grid, circuit.route);
-    const std::vector<std::int32_t>& route = circuit.route;
-    const auto isWall = [&circuit](float x, float y) { return isCircuitWall(circuit, x, y); };
-    const float dt = controlsStep(driverFrameStep);
-
+    const SearchGround ground = searchGroundOf(circuit);
     SearchState start;
     start.car = startMotion(circuit);
-    start.toGo = toGoAt(grid, toGo.front(), start.car.x, start.car.y);
+    start.toGo = toGoAt(ground.grid, ground.toGo.front(), start.car.x, start.car.y);
     if (!(start.toGo < unreachable)) {
         result.problem = std::string(noLapText) + ": no way along the road follows the route from the start";
         return result;
     }
+    if (!StateTable::holds(search.beamWidth)) {
+        result.problem = "the search is wider than its table of states allows";
+        return result;
+    }
     result.shortestLapLength = static_cast<double>(start.toGo);
-    const double stepsAtSlowestSpeed = static_cast<double>(driverRaceLaps + 1) * result.shortestLapLength /
-                                       (slowestAverageSpeed * static_cast<double>(driverFrameStep));
-    const std::size_t maxSteps = stepsAtSlowestSpeed < static_cast<double>(longestRaceSteps)
-                                     ? static_cast<std::size_t>(stepsAtSlowestSpeed)
-                                     : longestRaceSteps;
+    const std::size_t maxSteps = searchSteps(result.shortestLapLength);
 
     std::vector<SearchState> beam{start};
     std::vector<SearchState> candidates;
     std::vector<std::uint32_t> order;
     std::vector<std::vector<std::uint32_t>> links;
-    // Open addressing over the candidates' keys, at most half full; a slot counts in the step that stamped it.
-    const std::size_t keySlots = std::size_t{1} << keySlotBits;
-    if (beamWidth * inputCount * 2 > keySlots) {
-        result.problem = "the search is wider than its table of states allows";
-        return result;
-    }
-    std::vector<std::uint32_t> slotGeneration(keySlots, 0);
-    std::vector<std::uint32_t> slotIndex(keySlots, 0);
-    std::uint32_t generation = 0;
+    StateTable table;
     CarMotion furthest = start.car;
-    for (std::size_t step = 0; step < maxSteps; ++step) {
+    for (std::size_t step = 0; step < maxSteps && result.inputs.empty(); ++step) {
         candidates.clear();
-        for (std::size_t parent = 0; parent < beam.size(); ++parent) {
-            const SearchState& from = beam[parent];
-            for (std::size_t code = 0; code < inputCount; ++code) {
-                SearchState next;
-                next.car = from.car;
-                float penaltyFactor = 1.0f;
-                if (driveStep(next.car, inputOf(code), isWall, penaltyFactor, dt) == SpeedUpCheck::blocked)
-                    continue;
-                if (crossesWall(circuit, from.car, next.car))
-                    continue;
-                next.mark = from.mark;
-                next.laps = from.laps;
-                const std::int32_t quadrant = quadrantOf(next.car.x, next.car.y, circuit.splitX, circuit.splitY);
-                if (quadrant != route[next.mark]) {
-                    if (quadrant != route[next.mark + 1u])
-                        continue;
-                    ++next.mark;
-                    if (next.mark + 1u == route.size()) {
-                        next.mark = 0;
-                        ++next.laps;
-                    }
-                }
-                next.toGo = toGoAt(grid, toGo[next.mark], next.car.x, next.car.y);
-                if (!(next.toGo < unreachable))
-                    continue;
-                next.parent = static_cast<std::uint32_t>(parent);
-                next.input = static_cast<std::uint8_t>(code);
-                next.key = stateKey(next.car, next.mark, next.laps);
-                candidates.push_back(next);
-            }
-        }
+        for (std::size_t parent = 0; parent < beam.size(); ++parent)
+            addNextStates(ground, beam[parent], static_cast<std::uint32_t>(parent), candidates);
         if (candidates.empty()) {
             result.problem = std::string(noLapText) + ": the car gets no further than " +
                              furthestPlace(circuit, furthest) + " of the picture without touching a wall";
             return result;
         }
-        // One of each key, the furthest along (the first made of equals), in the order they were made.
-        ++generation;
-        for (std::uint32_t index = 0; index < candidates.size(); ++index) {
-            const SearchState& candidate = candidates[index];
-            std::size_t slot = (candidate.key * keyHashFactor) >> (64 - keySlotBits);
-            while (slotGeneration[slot] == generation && candidates[slotIndex[slot]].key != candidate.key)
-                slot = (slot + 1) & (keySlots - 1);
-            if (slotGeneration[slot] != generation) {
-                slotGeneration[slot] = generation;
-                slotIndex[slot] = index;
-            } else if (isAhead(candidate, candidates[slotIndex[slot]])) {
-                slotIndex[slot] = index;
-            }
-            candidates[index].slot = static_cast<std::uint32_t>(slot);
-        }
-        order.clear();
-        for (std::uint32_t index = 0; index < candidates.size(); ++index)
-            if (slotIndex[candidates[index].slot] == index)
-                order.push_back(index);
-        std::sort(order.begin(), order.end(),
-                  [&](std::uint32_t a, std::uint32_t b) { return isAhead(candidates[a], candidates[b]); });
+        table.distinct(candidates, order);
         const SearchState& leader = candidates[order.front()];
         furthest = leader.car;
         if (leader.laps == driverRaceLaps) {
             result.inputs = inputsBack(links, leader.parent, leader.input);
-            break;
+        } else {
+            links.emplace_back();
+            beam = nextBeamOf(candidates, order, search.beamWidth, links.back());
         }
-        std::vector<SearchState> nextBeam;
-        std::vector<std::uint32_t> stepLinks;
-        std::array<std::size_t, 64> inBand{};
-        for (const std::uint32_t index : order) {
-            const SearchState& state = candidates[index];
-            const auto band = static_cast<std::size_t>(std::clamp((state.car.speed + carMaxSpeed) / speedBandWidth,
-                                                                  0.0f, static_cast<float>(inBand.size() - 1)));
-            if (nextBeam.size() >= beamLeaders && inBand[band] >= speedBandStates)
-                continue;
-            ++inBand[band];
-            stepLinks.push_back(state.parent << inputBits | state.input);
-            nextBeam.push_back(state);
-            if (nextBeam.size() == beamWidth)
-                break;
-        }
-        links.push_back(std::move(stepLinks));
-        beam = std::move(nextBeam);
     }
     if (result.inputs.empty()) {
         result.problem = std::string(noLapText) + " in a race of up to " +
@@ -486,18 +546,7 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
     }
     result.bestLap = *best;
     result.found = true;
-    // The best lap's line: the places from its first frame to its last.
-    const auto lapIndex =
-        static_cast<std::size_t>(std::find_if(result.race.laps.begin(), result.race.laps.end(),
-                                              [&](const Ghost& lap) { return lap.points == best->points; }) -
-                                 result.race.laps.begin());
-    std::size_t lapStartFrame = 0;
-    for (std::size_t lap = 0; lap < lapIndex; ++lap)
-        lapStartFrame += result.race.laps[lap].lapMs / driverFrameStepMs;
-    const std::size_t lapFrames = best->lapMs / driverFrameStepMs;
-    const auto first = result.race.path.begin() + static_cast<std::ptrdiff_t>(lapStartFrame);
-    result.lineBoundMs =
-        fastestTimeOnLine(std::vector<CarMotion>(first, first + static_cast<std::ptrdiff_t>(lapFrames + 1)));
+    result.lineBoundMs = bestLapLineBound(result.race, *best);
     return result;
 }
 
