@@ -27,6 +27,8 @@ struct CircuitListRow {
     std::size_t rows = 0;
     TableBest best;
     std::optional<std::uint32_t> authorMs;
+    // The author's time is being found by the game's driver.
+    bool authorBeingFound = false;
 };
 
 // Up and Down: the row `step` rows from `choice` among `count`, staying on the first or the last.
@@ -47,7 +49,8 @@ struct PictureSize {
 //   "  CIRCUIT       SIZE      BEST         MEDAL   AUTHOR"
 //   "> Home circuit  194 x 33  41.732 s     gold    69.490 s"
 // A row without a best says "no best yet", one whose table cannot be read "table unreadable"; the
-// medal stands only beside a best, the author's time only where there is one.
+// medal stands only beside a best, the author's time only where there is one, "finding..." while
+// the driver finds it.
 [[nodiscard]] std::string circuitListHeading(const std::vector<CircuitListRow>& rows);
 [[nodiscard]] std::vector<std::string> circuitListLines(const std::vector<CircuitListRow>& rows, std::size_t choice);
 
@@ -80,7 +83,7 @@ inline constexpr const char* gameKeyLines[] = {
     "P/Esc: pause and go on; Esc here: back to the race",
     "F11: fullscreen or window",
     "C: the next circuit",
-    "G: ghost car shown or hidden",
+    "G: your ghost, the driver's ghost or none",
     "Tab: this list; Tab again: back to the race",
 };
 
@@ -101,6 +104,9 @@ public:
     // under the list. Every other command is left to the game.
     Outcome handleCommand(Command command, const Circuits& circuits, RacePause& pause, sf::Time clockReading,
                           bool racing);
+
+    // The authors' times as the circuits have them now, while the list shows: one found meanwhile.
+    void refreshAuthors(const Circuits& circuits);
 
     [[nodiscard]] bool isShown() const { return shown; }
     [[nodiscard]] std::size_t choice() const { return chosen; }

@@ -388,6 +388,11 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
     std::uint32_t generation = 0;
     CarMotion furthest = start.car;
     for (std::size_t step = 0; step < maxSteps; ++step) {
+        if (search.cancel != nullptr && search.cancel->load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            result.problem = cancelledText;
+            return result;
+        }
         candidates.clear();
         for (std::size_t parent = 0; parent < beam.size(); ++parent) {
             const SearchState& from = beam[parent];

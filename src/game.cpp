@@ -2,6 +2,7 @@
 
 #include "car_tuning.hpp"
 #include "driving.hpp"
+#include "found_times.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "overlays.hpp"
@@ -55,13 +56,14 @@ Game::Game()
     clockText.setFillColor(sf::Color::White);
 
     circuits.load(font, trackText);
+    authorFinder.start(circuits, tolvenkix::cacheFolder());
     highScoreFile = currentCircuit().highScoreFile;
     placeCarAtStart();
     startRecordRace();
 
     session = tolvenkix::Session(window.hasFocus());
     ghost.style(font, racecar.getDrawable());
-    ghost.startRace(freshGhostRun());
+    ghost.startRace(freshGhostRun(), driverGhost());
 }
 
 void Game::placeCarAtStart()
@@ -92,6 +94,8 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
+    if (authorFinder.update(circuits))
+        circuitList.refreshAuthors(circuits);
     if (isRacing() && !pause.isPaused())
         updateRaceProgress(raceTime());
     handleEvents();
@@ -103,7 +107,7 @@ void Game::runFrame(float dt)
     drawTrack();
     const std::optional<sf::Vector2f> ghostCar = ghost.drawCar(window, isRacing());
     window.draw(racecar.getDrawable());
-    circuits.drawMap(window, view, car, ghostCar);
+    circuits.drawMap(window, view, car, ghostCar, ghost.mapDotColor());
     window.draw(speedText);
     ghost.drawSplitAndPenalty(window, car, speedText, penaltyFactor, isRacing());
     if (lapScores.size() == finishedLapCount)
@@ -192,7 +196,7 @@ void Game::startNewRace()
     circuitList = tolvenkix::CircuitList();
     raceEnd = tolvenkix::RaceEnd();
     // Reads the ghost afresh: the race just over may have left a new one, or another game may have.
-    ghost.startRace(freshGhostRun());
+    ghost.startRace(freshGhostRun(), driverGhost());
 }
 
 void Game::startRecordRace()
@@ -252,6 +256,11 @@ sf::Time Game::raceTime() const
 tolvenkix::GhostRun Game::freshGhostRun() const
 {
     return tolvenkix::startGhostRun(tolvenkix::loadGhost(currentCircuit()), quadrantLog.front().first, carSample(0));
+}
+
+std::optional<tolvenkix::Ghost> Game::driverGhost() const
+{
+    return tolvenkix::loadDriverGhost(currentCircuit(), authorFinder.folder());
 }
 
 tolvenkix::GhostSample Game::carSample(std::uint32_t lapMs) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "author_finder.hpp"
 #include "circuit_choice.hpp"
 #include "circuit_list.hpp"
 #include "driving.hpp"
@@ -101,6 +102,8 @@ public:
     tolvenkix::Circuits circuits;
     tolvenkix::SavedTimesList savedTimes;
     tolvenkix::Session session;
+    // Last, so that its search is called off first as the game closes.
+    tolvenkix::AuthorFinder authorFinder;
 
 private:
     // The command of a key press, handed to the feature that takes it.
@@ -116,6 +119,8 @@ private:
     [[nodiscard]] bool isArrowHeld(sf::Keyboard::Key key) const;
     // A race's run against the ghost its file holds now, from the car's place at the start.
     [[nodiscard]] tolvenkix::GhostRun freshGhostRun() const;
+    // The driver's lap on the circuit in use, as its file holds it now.
+    [[nodiscard]] std::optional<tolvenkix::Ghost> driverGhost() const;
     // Where the car stands at this time into the lap, as the lap's path keeps it.
     [[nodiscard]] tolvenkix::GhostSample carSample(std::uint32_t lapMs) const;
 };

@@ -26,6 +26,8 @@ const std::string smallLoop = "tolvenkix-circuit: 1\n"
                               "facing: left\n"
                               "split: 9 4\n"
                               "route: 1 2 3 4 1\n"
+                              // Given, so that the game does not search the circuit again in the background.
+                              "author: 3.6\n"
                               "---\n"
                               " ----------------\n"
                               "|                |\n"

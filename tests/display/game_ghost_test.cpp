@@ -97,13 +97,17 @@ TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
         EXPECT_LT(game->ghost.carText().getFillColor().a, 255);
     }
 
+    // G: the driver's ghost, of which this folder has none; then none; then the player's again.
+    press(XK_g);
+    raceFrameAt(2000, {1000.0f, 80.0f});
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn as the driver's";
     press(XK_g);
     EXPECT_FALSE(game->ghost.isShown());
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn after G";
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn after G hid it";
     press(XK_g);
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_TRUE(game->ghost.drawCar(game->window, game->isRacing())) << "not drawn after G again";
+    EXPECT_TRUE(game->ghost.drawCar(game->window, game->isRacing())) << "not drawn after G came round";
 
     // Its lap over before the player's, the ghost is gone.
     raceFrameAt(31001, {1000.0f, 80.0f});
@@ -129,7 +133,7 @@ TEST_F(GameGhost, EachMarkOnTheRouteShowsTheSignedSplitUntilTheLapStrays)
     EXPECT_EQ(game->ghost.run().splitShownAtMs, 10030u);
 
     // G hides the ghost only.
-    press(XK_g);
+    game->ghost.setChoice(tolvenkix::GhostChoice::hidden);
     EXPECT_TRUE(game->ghost.run().split.has_value());
 }
 

@@ -10,6 +10,7 @@
 //   namesIn(folder)            the names a folder holds
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
 //   smallLoopCircuit(name)     a circuit file's text: a small loop the car starts on, facing left
+//   linkDriverGhosts(folder)   the driver's shipped ghosts into its driver_ghosts/, as the launcher links them
 
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,7 @@ private:
 [[nodiscard]] std::filesystem::path assetsDirectory();
 void linkAssets(const std::filesystem::path& folder);
 void linkShippedCircuits(const std::filesystem::path& folder);
+void linkDriverGhosts(const std::filesystem::path& folder);
 
 [[nodiscard]] std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
@@ -64,7 +66,9 @@ using ScoreTable = std::vector<std::int32_t>;
 [[nodiscard]] std::optional<ScoreTable> tableFromText(const std::string& text);
 
 // A loop of 24 columns by 13 rows round an infield, with the split inside the infield and the
-// start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name.
-[[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop");
+// start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name, and
+// with this author's time in seconds when one is given (without, a game searches it in the background).
+[[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop",
+                                           const std::string& authorSeconds = "");
 
 } // namespace tolvenkix::testing
