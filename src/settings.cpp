@@ -146,6 +146,208 @@ PadBindings padFrom(const std::vector<PadLine>& lines)
     return pad;
 }
 
+// A "key: value" line taken apart, with the columns, from 1, where its parts begin.
+struct SettingsEntry {
+    std::size_t line;
+    std::size_t keyColumn;
+    std::string_view keyText;
+    // The key's first word: "key" and "pad" are followed by an action.
+    std::string_view word;
+    std::string_view value;
+    std::size_t valueColumn;
+};
+
+// The setting a line names, as "music" or "key accelerate", and the action of a key or pad line.
+struct NamedSetting {
+    std::string name;
+    std::optional<Action> action;
+};
+
+using Refusal = std::optional<SettingsProblem>;
+
+[[nodiscard]] bool isFormatLine(std::string_view first)
+{
+    const std::size_t colon = first.find(':');
+    return colon != std::string_view::npos && trimmed(first.substr(0, colon)) == formatKey &&
+           trimmed(first.substr(colon + 1)) == formatVersion;
+}
+
+// The line's parts; none for a blank line, and none, told, for one that is no "key: value" line.
+std::optional<SettingsEntry> entryOf(std::string_view text, std::size_t line, std::vector<SettingsProblem>& problems)
+{
+    const std::size_t keyBegin = leadingBlanks(text);
+    if (keyBegin == text.size())
+        return std::nullopt;
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        problems.push_back({line, keyBegin + 1, "this line is not a \"key: value\" line"});
+        return std::nullopt;
+    }
+    const std::string_view keyText = withoutTrailingBlanks(text.substr(keyBegin, colon - keyBegin));
+    const std::size_t valueBegin = colon + 1 + leadingBlanks(text.substr(colon + 1));
+    const auto wordEnd = std::find_if(keyText.begin(), keyText.end(), isBlank);
+    return SettingsEntry{line,
+                         keyBegin + 1,
+                         keyText,
+                         keyText.substr(0, static_cast<std::size_t>(wordEnd - keyText.begin())),
+                         withoutTrailingBlanks(text.substr(valueBegin)),
+                         valueBegin + 1};
+}
+
+// The setting the entry names; none, told, for an unknown setting or action.
+std::optional<NamedSetting> settingOf(const SettingsEntry& entry, std::vector<SettingsProblem>& problems)
+{
+    if (entry.word == keyWord || entry.word == padWord) {
+        const std::size_t actionBegin = entry.word.size() + leadingBlanks(entry.keyText.substr(entry.word.size()));
+        const std::string_view actionText = entry.keyText.substr(actionBegin);
+        const std::optional<Action> action = actionNamed(actionText);
+        if (!action) {
+            problems.push_back(
+                {entry.line, entry.keyColumn + actionBegin,
+                 "the action \"" + std::string(actionText) + "\" is unknown; the actions are " + actionNames()});
+            return std::nullopt;
+        }
+        return NamedSetting{std::string(entry.word) + " " + actionName(*action), action};
+    }
+    if (std::find(std::begin(plainSettings), std::end(plainSettings), entry.keyText) == std::end(plainSettings)) {
+        problems.push_back({entry.line, entry.keyColumn,
+                            "the setting \"" + std::string(entry.keyText) +
+                                "\" is unknown; the settings are music, ghost, fullscreen, circuit, \"key ACTION\" "
+                                "and \"pad ACTION\""});
+        return std::nullopt;
+    }
+    return NamedSetting{std::string(entry.keyText), std::nullopt};
+}
+
+// The file's lines as they are used, one after the other: the plain settings straight into the
+// settings, the key and pad lines kept to be laid over the defaults at the end.
+class SettingsLines {
+public:
+    explicit SettingsLines(Settings& settings_) : settings(settings_) {}
+
+    // Uses the line, or says why it is refused; a setting is used from its first usable line only.
+    Refusal take(const SettingsEntry& entry, const NamedSetting& setting)
+    {
+        if (const auto used = usedOn.find(setting.name); used != usedOn.end())
+            return SettingsProblem{entry.line, entry.keyColumn,
+                                   "the setting " + setting.name + " is given twice, first on line " +
+                                       std::to_string(used->second) + "; remove one"};
+        const Refusal refusal = !setting.action         ? takePlain(entry, setting.name)
+                                : entry.word == keyWord ? takeKey(entry, *setting.action)
+                                                        : takePad(entry, *setting.action);
+        if (!refusal)
+            usedOn.emplace(setting.name, entry.line);
+        return refusal;
+    }
+
+    // The key and pad lines over the defaults.
+    void finish()
+    {
+        settings.keys = keysFrom(keyLines);
+        settings.pad = padFrom(padLines);
+    }
+
+private:
+    Refusal takePlain(const SettingsEntry& entry, const std::string& name);
+    Refusal takeKey(const SettingsEntry& entry, Action action);
+    Refusal takePad(const SettingsEntry& entry, Action action);
+    // Why this input cannot go on this pad line, if it cannot.
+    [[nodiscard]] Refusal padInputRefusal(const PadLine& padLine, const PlacedInput& piece,
+                                          const std::optional<PadInput>& input) const;
+
+    Settings& settings;
+    std::map<std::string, std::size_t, std::less<>> usedOn;
+    std::vector<KeyLine> keyLines;
+    std::vector<PadLine> padLines;
+};
+
+Refusal SettingsLines::takePlain(const SettingsEntry& entry, const std::string& name)
+{
+    const auto refuse = [&](const std::string& message) {
+        return SettingsProblem{entry.line, entry.valueColumn, message};
+    };
+    if (name == "music" || name == "fullscreen") {
+        const std::optional<bool> on = onOrOff(entry.value);
+        if (!on)
+            return refuse(name + " must be on or off");
+        (name == "music" ? settings.musicOn : settings.fullscreen) = *on;
+    } else if (name == "ghost") {
+        const std::optional<GhostChoice> choice = ghostChoiceNamed(entry.value);
+        if (!choice)
+            return refuse("ghost must be " + ghostChoices());
+        settings.ghost = *choice;
+    } else {
+        if (entry.value.empty() || entry.value.size() > circuitNameMaxLength ||
+            !std::all_of(entry.value.begin(), entry.value.end(), isPrintableAscii))
+            return refuse("the circuit must be a circuit's name as its file gives it, 1 to 40 printable ASCII "
+                          "characters");
+        settings.circuit = std::string(entry.value);
+    }
+    return std::nullopt;
+}
+
+Refusal SettingsLines::takeKey(const SettingsEntry& entry, Action action)
+{
+    const auto refuse = [&](const std::string& message) {
+        return SettingsProblem{entry.line, entry.valueColumn, message};
+    };
+    const std::optional<Key> key = keyNamed(entry.value);
+    if (!key)
+        return refuse("\"" + std::string(entry.value) +
+                      "\" is not a key name; the names are SFML's, such as W, Num1, Space, LShift, Up or F1 (see "
+                      "tolvenkix(6))");
+    if (*key == Key::Escape)
+        return refuse("Esc cannot be bound: it always pauses and backs out of a screen; choose another key");
+    const auto holder =
+        std::find_if(keyLines.begin(), keyLines.end(), [&](const KeyLine& earlier) { return earlier.key == *key; });
+    if (holder != keyLines.end())
+        return refuse("the key " + keyName(*key) + " is already bound to " + actionName(holder->action) + " on line " +
+                      std::to_string(holder->line) + "; choose another key");
+    keyLines.push_back({action, *key, entry.line});
+    return std::nullopt;
+}
+
+Refusal SettingsLines::takePad(const SettingsEntry& entry, Action action)
+{
+    PadLine padLine{action, {}, entry.line};
+    const std::vector<PlacedInput> pieces = padInputsOf(entry.value, entry.valueColumn);
+    const bool none = pieces.size() == 1 && lowerCase(pieces.front().text) == noPadInput;
+    for (const PlacedInput& piece : none ? std::vector<PlacedInput>() : pieces) {
+        const std::optional<PadInput> input = padInputNamed(piece.text);
+        if (const Refusal refusal = padInputRefusal(padLine, piece, input))
+            return refusal;
+        padLine.inputs.push_back(*input);
+    }
+    padLines.push_back(std::move(padLine));
+    return std::nullopt;
+}
+
+Refusal SettingsLines::padInputRefusal(const PadLine& padLine, const PlacedInput& piece,
+                                       const std::optional<PadInput>& input) const
+{
+    const auto refuse = [&](const std::string& message) {
+        return SettingsProblem{padLine.line, piece.column, message};
+    };
+    if (!input)
+        return refuse("\"" + std::string(piece.text) +
+                      "\" is not a pad input; write \"button N\" (N from 0 to 31), \"axis NAME+\" or \"axis NAME-\" "
+                      "(NAME one of X, Y, Z, R, U, V, PovX, PovY), several separated by commas, or \"none\"");
+    const char* const name = actionName(padLine.action);
+    if (input->isAxis && !isDrivingAction(padLine.action))
+        return refuse(std::string(name) + " takes pad buttons only, as in \"pad " + name + ": button 7\"");
+    const auto holds = [&](const PadLine& other) {
+        return std::find(other.inputs.begin(), other.inputs.end(), *input) != other.inputs.end();
+    };
+    if (holds(padLine))
+        return refuse(padInputName(*input) + " is already bound to " + name + " on line " +
+                      std::to_string(padLine.line) + "; choose another");
+    const auto holder = std::find_if(padLines.begin(), padLines.end(), holds);
+    if (holder != padLines.end())
+        return refuse(padInputName(*input) + " is already bound to " + actionName(holder->action) + " on line " +
+                      std::to_string(holder->line) + "; choose another");
+    return std::nullopt;
+}
+
 } // namespace
 
 const char* ghostChoiceName(GhostChoice choice)
@@ -156,170 +358,32 @@ const char* ghostChoiceName(GhostChoice choice)
 SettingsReading readSettings(std::string_view text)
 {
     SettingsReading reading;
-    const auto problem = [&](std::size_t line, std::size_t column, std::string message) {
-        reading.problems.push_back(SettingsProblem{line, column, std::move(message)});
-    };
     // Editors show no byte-order mark, so columns on the first line are counted without it.
     if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
         text.remove_prefix(byteOrderMark.size());
     const std::vector<std::string_view> lines = linesOf(text);
     if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
-        problem(1, 1, "the file is empty");
+        reading.problems.push_back({1, 1, "the file is empty"});
         return reading;
     }
-    const std::string_view first = lines.front();
-    const std::size_t firstColon = first.find(':');
-    if (firstColon == std::string_view::npos || trimmed(first.substr(0, firstColon)) != formatKey ||
-        trimmed(first.substr(firstColon + 1)) != formatVersion) {
-        problem(1, 1, std::string("the first line must be \"") + settingsFormatLine + "\"");
+    if (!isFormatLine(lines.front())) {
+        reading.problems.push_back({1, 1, std::string("the first line must be \"") + settingsFormatLine + "\""});
         return reading;
     }
     reading.isSettingsFile = true;
 
-    Settings& settings = reading.settings;
-    // The line each setting was used from; a setting given again later is refused.
-    std::map<std::string, std::size_t, std::less<>> usedOn;
-    std::vector<KeyLine> keyLines;
-    std::vector<PadLine> padLines;
+    SettingsLines used(reading.settings);
     for (std::size_t index = 1; index < lines.size(); ++index) {
-        const std::size_t line = index + 1;
-        const std::string_view entry = lines[index];
-        const std::size_t keyBegin = leadingBlanks(entry);
-        if (keyBegin == entry.size())
+        const std::optional<SettingsEntry> entry = entryOf(lines[index], index + 1, reading.problems);
+        if (!entry)
             continue;
-        const std::size_t colon = entry.find(':');
-        if (colon == std::string_view::npos) {
-            problem(line, keyBegin + 1, "this line is not a \"key: value\" line");
+        const std::optional<NamedSetting> setting = settingOf(*entry, reading.problems);
+        if (!setting)
             continue;
-        }
-        const std::string_view keyText = withoutTrailingBlanks(entry.substr(keyBegin, colon - keyBegin));
-        const std::size_t valueBegin = colon + 1 + leadingBlanks(entry.substr(colon + 1));
-        const std::string_view value = withoutTrailingBlanks(entry.substr(valueBegin));
-        const std::size_t valueColumn = valueBegin + 1;
-
-        const std::size_t wordEnd =
-            static_cast<std::size_t>(std::find_if(keyText.begin(), keyText.end(), isBlank) - keyText.begin());
-        const std::string_view word = keyText.substr(0, wordEnd);
-        std::optional<Action> action;
-        std::string setting(keyText);
-        if (word == keyWord || word == padWord) {
-            const std::size_t actionBegin = wordEnd + leadingBlanks(keyText.substr(wordEnd));
-            const std::string_view actionText = keyText.substr(actionBegin);
-            action = actionNamed(actionText);
-            if (!action) {
-                problem(line, keyBegin + actionBegin + 1,
-                        "the action \"" + std::string(actionText) + "\" is unknown; the actions are " + actionNames());
-                continue;
-            }
-            setting = std::string(word) + " " + actionName(*action);
-        } else if (std::find(std::begin(plainSettings), std::end(plainSettings), keyText) == std::end(plainSettings)) {
-            problem(line, keyBegin + 1,
-                    "the setting \"" + setting +
-                        "\" is unknown; the settings are music, ghost, fullscreen, circuit, \"key ACTION\" and "
-                        "\"pad ACTION\"");
-            continue;
-        }
-        if (const auto used = usedOn.find(setting); used != usedOn.end()) {
-            problem(line, keyBegin + 1,
-                    "the setting " + setting + " is given twice, first on line " + std::to_string(used->second) +
-                        "; remove one");
-            continue;
-        }
-
-        if (setting == "music" || setting == "fullscreen") {
-            const std::optional<bool> on = onOrOff(value);
-            if (!on) {
-                problem(line, valueColumn, setting + " must be on or off");
-                continue;
-            }
-            (setting == "music" ? settings.musicOn : settings.fullscreen) = *on;
-        } else if (setting == "ghost") {
-            const std::optional<GhostChoice> choice = ghostChoiceNamed(value);
-            if (!choice) {
-                problem(line, valueColumn, "ghost must be " + ghostChoices());
-                continue;
-            }
-            settings.ghost = *choice;
-        } else if (setting == "circuit") {
-            if (value.empty() || value.size() > circuitNameMaxLength ||
-                !std::all_of(value.begin(), value.end(), isPrintableAscii)) {
-                problem(line, valueColumn,
-                        "the circuit must be a circuit's name as its file gives it, 1 to 40 printable ASCII "
-                        "characters");
-                continue;
-            }
-            settings.circuit = std::string(value);
-        } else if (word == keyWord) {
-            const std::optional<Key> key = keyNamed(value);
-            if (!key) {
-                problem(line, valueColumn,
-                        "\"" + std::string(value) +
-                            "\" is not a key name; the names are SFML's, such as W, Num1, Space, LShift, Up or F1 "
-                            "(see tolvenkix(6))");
-                continue;
-            }
-            if (*key == Key::Escape) {
-                problem(line, valueColumn,
-                        "Esc cannot be bound: it always pauses and backs out of a screen; choose another key");
-                continue;
-            }
-            const auto holder = std::find_if(keyLines.begin(), keyLines.end(),
-                                             [&](const KeyLine& earlier) { return earlier.key == *key; });
-            if (holder != keyLines.end()) {
-                problem(line, valueColumn,
-                        "the key " + keyName(*key) + " is already bound to " + actionName(holder->action) +
-                            " on line " + std::to_string(holder->line) + "; choose another key");
-                continue;
-            }
-            keyLines.push_back({*action, *key, line});
-        } else {
-            PadLine padLine{*action, {}, line};
-            std::optional<SettingsProblem> refusal;
-            const std::vector<PlacedInput> pieces = padInputsOf(value, valueColumn);
-            const bool none = pieces.size() == 1 && lowerCase(pieces.front().text) == noPadInput;
-            for (const PlacedInput& piece : none ? std::vector<PlacedInput>() : pieces) {
-                const std::optional<PadInput> input = padInputNamed(piece.text);
-                if (!input) {
-                    refusal = SettingsProblem{
-                        line, piece.column,
-                        "\"" + std::string(piece.text) +
-                            "\" is not a pad input; write \"button N\" (N from 0 to 31), \"axis NAME+\" or \"axis "
-                            "NAME-\" (NAME one of X, Y, Z, R, U, V, PovX, PovY), several separated by commas, or "
-                            "\"none\""};
-                    break;
-                }
-                if (input->isAxis && !isDrivingAction(*action)) {
-                    refusal =
-                        SettingsProblem{line, piece.column,
-                                        std::string(actionName(*action)) + " takes pad buttons only, as in \"pad " +
-                                            actionName(*action) + ": button 7\""};
-                    break;
-                }
-                const auto holder = std::find_if(padLines.begin(), padLines.end(), [&](const PadLine& earlier) {
-                    return std::find(earlier.inputs.begin(), earlier.inputs.end(), *input) != earlier.inputs.end();
-                });
-                const bool inThisLine =
-                    std::find(padLine.inputs.begin(), padLine.inputs.end(), *input) != padLine.inputs.end();
-                if (holder != padLines.end() || inThisLine) {
-                    const Action other = inThisLine ? *action : holder->action;
-                    refusal = SettingsProblem{line, piece.column,
-                                              padInputName(*input) + " is already bound to " + actionName(other) +
-                                                  " on line " + std::to_string(inThisLine ? line : holder->line) +
-                                                  "; choose another"};
-                    break;
-                }
-                padLine.inputs.push_back(*input);
-            }
-            if (refusal) {
-                reading.problems.push_back(*refusal);
-                continue;
-            }
-            padLines.push_back(std::move(padLine));
-        }
-        usedOn.emplace(setting, line);
+        if (const Refusal refusal = used.take(*entry, *setting))
+            reading.problems.push_back(*refusal);
     }
-    settings.keys = keysFrom(keyLines);
-    settings.pad = padFrom(padLines);
+    used.finish();
     return reading;
 }
 

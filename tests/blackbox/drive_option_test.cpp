@@ -24,41 +24,6 @@ namespace {
 
 using namespace tolvenkix::testing;
 
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Small Loop\n"
-                              "start: 8 1\n"
-                              "facing: left\n"
-                              "split: 9 4\n"
-                              "route: 1 2 3 4 1\n"
-                              "---\n"
-                              " ----------------\n"
-                              "|                |\n"
-                              "|                |\n"
-                              "|     ------     |\n"
-                              "|     |    |     |\n"
-                              "|     ------     |\n"
-                              "|                |\n"
-                              "|                |\n"
-                              " ----------------\n";
-
-// The lane down into quadrant 2 ends there; the road into quadrant 3 is another one.
-const std::string deadEnd = "tolvenkix-circuit: 1\n"
-                            "name: Dead End\n"
-                            "start: 2 1\n"
-                            "facing: right\n"
-                            "split: 10 5\n"
-                            "route: 1 2 3 4 1\n"
-                            "---\n"
-                            "||||||||||||||||||||\n"
-                            "|                  |\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "|||||||        |||||\n"
-                            "||||||||||||||||||||\n";
-
 // The search takes seconds, far more in the sanitized tree; this only ends a hung run.
 constexpr std::chrono::seconds driveTimeout{300};
 
@@ -84,8 +49,8 @@ DriveRun drive(const TemporaryFolder& folder, const std::vector<std::string>& ar
 TEST(DriveOption, DrivesALapWritesItsGhostAndTellsWhyThereIsNone)
 {
     const TemporaryFolder folder;
-    writeFile(folder.path() / "small_loop.txt", smallLoop);
-    writeFile(folder.path() / "dead_end.txt", deadEnd);
+    writeFile(folder.path() / "small_loop.txt", smallLoopCircuit("Small Loop"));
+    writeFile(folder.path() / "dead_end.txt", deadEndCircuit());
     writeFile(folder.path() / "broken.txt", "tolvenkix-circuit: 1\nname: Broken\n---\n|  |\n");
 
     const DriveRun lap = drive(folder, {"--drive", "small_loop.txt", "--ghost", "ghost-small_loop.txt"});
@@ -95,7 +60,7 @@ TEST(DriveOption, DrivesALapWritesItsGhostAndTellsWhyThereIsNone)
                                  std::regex("Small Loop: lap ([0-9]+\\.[0-9]{3} s), penalty x1\\.00, race "
                                             "[0-9]+\\.[0-9]{3} s, searched in [0-9]+\\.[0-9] s\n")))
         << lap.out;
-    const tolvenkix::CircuitReading reading = tolvenkix::readCircuit(smallLoop);
+    const tolvenkix::CircuitReading reading = tolvenkix::readCircuit(smallLoopCircuit("Small Loop"));
     ASSERT_TRUE(reading.circuit.has_value());
     const tolvenkix::GhostReading ghost = tolvenkix::readGhostFile((folder.path() / "ghost-small_loop.txt").string(),
                                                                    tolvenkix::circuitTag(*reading.circuit));

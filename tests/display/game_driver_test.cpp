@@ -20,32 +20,14 @@ namespace {
 
 using namespace tolvenkix::testing;
 
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Small Loop\n"
-                              "start: 8 1\n"
-                              "facing: left\n"
-                              "split: 9 4\n"
-                              "route: 1 2 3 4 1\n"
-                              // Given, so that the game does not search the circuit again in the background.
-                              "author: 3.6\n"
-                              "---\n"
-                              " ----------------\n"
-                              "|                |\n"
-                              "|                |\n"
-                              "|     ------     |\n"
-                              "|     |    |     |\n"
-                              "|     ------     |\n"
-                              "|                |\n"
-                              "|                |\n"
-                              " ----------------\n";
-
 // The circuit is in the folder before the game reads its circuits.
 class WithSmallLoop {
 public:
     WithSmallLoop()
     {
         std::filesystem::create_directory(folder.path() / tolvenkix::circuitFolder);
-        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoop);
+        // With an author's time, so that the game does not search one in the background meanwhile.
+        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoopCircuit("Small Loop", "3.63"));
     }
 
     TestFolder folder;

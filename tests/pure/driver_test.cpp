@@ -1,6 +1,7 @@
 #include "driver.hpp"
 
 #include "circuit.hpp"
+#include "files.hpp"
 #include "race_rules.hpp"
 
 #include <gtest/gtest.h>
@@ -13,43 +14,8 @@
 namespace {
 
 using namespace tolvenkix;
-
-// A loop round a small infield, the quadrants split inside it: a lap goes all the way round.
-const std::string smallLoop = "tolvenkix-circuit: 1\n"
-                              "name: Small Loop\n"
-                              "start: 8 1\n"
-                              "facing: left\n"
-                              "split: 9 4\n"
-                              "route: 1 2 3 4 1\n"
-                              "---\n"
-                              " ----------------\n"
-                              "|                |\n"
-                              "|                |\n"
-                              "|     ------     |\n"
-                              "|     |    |     |\n"
-                              "|     ------     |\n"
-                              "|                |\n"
-                              "|                |\n"
-                              " ----------------\n";
-
-// Usable by --check's rules, as each step of the route has road across somewhere; but the lane
-// down into quadrant 2 ends there, and the road into quadrant 3 is another one.
-const std::string deadEnd = "tolvenkix-circuit: 1\n"
-                            "name: Dead End\n"
-                            "start: 2 1\n"
-                            "facing: right\n"
-                            "split: 10 5\n"
-                            "route: 1 2 3 4 1\n"
-                            "---\n"
-                            "||||||||||||||||||||\n"
-                            "|                  |\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "||||| |||||||| |||||\n"
-                            "|||||||        |||||\n"
-                            "||||||||||||||||||||\n";
+using tolvenkix::testing::deadEndCircuit;
+using tolvenkix::testing::smallLoopCircuit;
 
 // Quick to find; the game's own search is wider.
 const DriverSearch narrowSearch{600};
@@ -63,7 +29,7 @@ Circuit circuitOf(const std::string& text)
 
 TEST(Driver, DrivesThreeLapsOffTheWallsTheSameEachTimeAndItsLapIsTheRacesBest)
 {
-    const Circuit circuit = circuitOf(smallLoop);
+    const Circuit circuit = circuitOf(smallLoopCircuit("Small Loop"));
     const DriverLap lap = findDriverLap(circuit, narrowSearch);
     ASSERT_TRUE(lap.found) << lap.problem;
     const RaceRun& race = lap.race;
@@ -91,7 +57,7 @@ TEST(Driver, DrivesThreeLapsOffTheWallsTheSameEachTimeAndItsLapIsTheRacesBest)
 
 TEST(Driver, FindsNoLapWhereNoRoadFollowsTheRoute)
 {
-    const DriverLap lap = findDriverLap(circuitOf(deadEnd), narrowSearch);
+    const DriverLap lap = findDriverLap(circuitOf(deadEndCircuit()), narrowSearch);
     EXPECT_FALSE(lap.found);
     EXPECT_EQ(lap.problem, std::string(noLapText) + ": no way along the road follows the route from the start");
 }
@@ -99,7 +65,7 @@ TEST(Driver, FindsNoLapWhereNoRoadFollowsTheRoute)
 // A race that stops where its arrows run out, and a car that stands in a wall is told.
 TEST(Driver, ARaceOfTooFewArrowsScoresNothingAndAWallIsNoticed)
 {
-    const Circuit circuit = circuitOf(smallLoop);
+    const Circuit circuit = circuitOf(smallLoopCircuit("Small Loop"));
     const RaceRun standing = driveRace(circuit, std::vector<DrivingHeld>(10));
     EXPECT_TRUE(standing.lapScores.empty());
     EXPECT_EQ(standing.frames, 11u);

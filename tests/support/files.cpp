@@ -150,4 +150,24 @@ std::string smallLoopCircuit(const std::string& name, const std::string& authorS
            "  --------------------  \n";
 }
 
+std::string deadEndCircuit()
+{
+    return std::string(tolvenkix::circuitFormatLine) + "\n"
+                                                       "name: Dead End\n"
+                                                       "start: 2 1\n"
+                                                       "facing: right\n"
+                                                       "split: 10 5\n"
+                                                       "route: 1 2 3 4 1\n"
+                                                       "---\n"
+                                                       "||||||||||||||||||||\n"
+                                                       "|                  |\n"
+                                                       "||||| |||||||| |||||\n"
+                                                       "||||| |||||||| |||||\n"
+                                                       "||||| |||||||| |||||\n"
+                                                       "||||| |||||||| |||||\n"
+                                                       "||||| |||||||| |||||\n"
+                                                       "|||||||        |||||\n"
+                                                       "||||||||||||||||||||\n";
+}
+
 } // namespace tolvenkix::testing

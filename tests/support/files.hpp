@@ -10,6 +10,7 @@
 //   namesIn(folder)            the names a folder holds
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
 //   smallLoopCircuit(name)     a circuit file's text: a small loop the car starts on, facing left
+//   deadEndCircuit()           one --check accepts but no car can lap
 //   linkDriverGhosts(folder)   the driver's shipped ghosts into its driver_ghosts/, as the launcher links them
 
 #include <cstdint>
@@ -70,5 +71,9 @@ using ScoreTable = std::vector<std::int32_t>;
 // with this author's time in seconds when one is given (without, a game searches it in the background).
 [[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop",
                                            const std::string& authorSeconds = "");
+
+// "Dead End": usable by --check's rules, as each step of the route has road across somewhere; but
+// the lane down into quadrant 2 ends there, and the road into quadrant 3 is another one.
+[[nodiscard]] std::string deadEndCircuit();
 
 } // namespace tolvenkix::testing
