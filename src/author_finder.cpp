@@ -5,6 +5,7 @@
 #include "ghost.hpp"
 #include "medals.hpp"
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <utility>
@@ -37,6 +38,10 @@ void AuthorFinder::start(Circuits& circuits, std::string folder)
 {
     stop();
     keptIn = folder;
+    results.clear();
+    takenCount = 0;
+    pendingCount = 0;
+    foundCount = 0;
     const FoundTimesReading kept = readFoundTimes(folder);
     std::vector<Pending> pending;
     for (std::size_t index = 0; index < circuits.all().size(); ++index) {
@@ -48,9 +53,15 @@ void AuthorFinder::start(Circuits& circuits, std::string folder)
             continue;
         }
         circuits.markAuthorBeingFound(index);
-        pending.push_back({index, circuit});
+        ++pendingCount;
+        // Two files that draw and rule the same are one circuit, searched once.
+        const auto same = std::find_if(pending.begin(), pending.end(),
+                                       [&](const Pending& each) { return each.circuit.tag == circuit.tag; });
+        if (same != pending.end())
+            same->indexes.push_back(index);
+        else
+            pending.push_back({{index}, circuit});
     }
-    pendingCount = pending.size();
     if (pending.empty())
         return;
     cancel = false;
@@ -105,9 +116,10 @@ void AuthorFinder::search(std::vector<Pending> pending, std::string folder)
             std::cerr << messages.str() << std::flush;
         {
             const std::lock_guard<std::mutex> lock(resultsMutex);
-            results.push_back({each.index, time.authorMs});
+            for (const std::size_t index : each.indexes)
+                results.push_back({index, time.authorMs});
         }
-        foundCount.fetch_add(1, std::memory_order_release);
+        foundCount.fetch_add(each.indexes.size(), std::memory_order_release);
     }
 }
 

@@ -40,8 +40,9 @@ public:
     [[nodiscard]] const std::string& folder() const { return keptIn; }
 
 private:
+    // A circuit to search, and the places in the list of every circuit of its tag.
     struct Pending {
-        std::size_t index = 0;
+        std::vector<std::size_t> indexes;
         Circuit circuit;
     };
     struct Found {
