@@ -41,7 +41,7 @@ public:
 
     // G: the next choice, shown, driver, hidden and round again; false for any other command.
     bool handleCommand(Command command);
-    // The choice, as settings.txt keeps it; from the next frame on the ghost raced follows it.
+    // The choice, as settings.txt keeps it; the ghost raced follows it at once, mid-race too.
     void setChoice(GhostChoice choice);
     [[nodiscard]] GhostChoice choice() const { return chosen; }
     // Whether the ghost raced is the driver's.
