@@ -9,6 +9,7 @@ set(TOLVENKIX_DOC_DIR share/doc/tolvenkix)
 install(TARGETS tolvenkix RUNTIME DESTINATION ${TOLVENKIX_GAME_DIR})
 install(FILES assets/cascaydia.otf assets/background_music.wav DESTINATION ${TOLVENKIX_ASSET_DIR})
 install(DIRECTORY assets/circuits/ DESTINATION ${TOLVENKIX_ASSET_DIR}/circuits FILES_MATCHING PATTERN "*.txt")
+install(DIRECTORY assets/driver_ghosts/ DESTINATION ${TOLVENKIX_ASSET_DIR}/driver_ghosts FILES_MATCHING PATTERN "*.txt")
 
 # The manual page carries the version of project(), as the game's --version does.
 set(packaging_out ${CMAKE_CURRENT_BINARY_DIR}/packaging)

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Starts TOLVENKIX in the player's data folder: the game reads its font and music from its working
 # directory and keeps high_scores.txt there, so the folder holds links to the installed assets; its
-# settings are kept in the player's config folder.
+# settings are kept in the player's config folder, and the authors' times its driver finds in the
+# cache folder.
 set -eu
 
 fail() {
@@ -73,17 +74,20 @@ for asset in cascaydia.otf background_music.wav; do
     fi
 done
 
-# The shipped circuits are linked the same way into circuits/, where a player's own file of the same
-# name is theirs. A circuit that cannot be linked is only missed: never a reason not to play.
-if [ -d "$assets/circuits" ] && mkdir -p -- "$data/circuits" 2>/dev/null; then
-    for circuit in "$assets"/circuits/*.txt; do
-        [ -f "$circuit" ] || continue
-        link=$data/circuits/${circuit##*/}
-        if [ -L "$link" ] || [ ! -e "$link" ]; then
-            ln -sfn -- "$circuit" "$link" 2>/dev/null || :
-        fi
-    done
-fi
+# The shipped circuits are linked the same way into circuits/, and the driver's laps of them into
+# driver_ghosts/, where a player's own file of the same name is theirs. One that cannot be linked is
+# only missed: never a reason not to play.
+for folder in circuits driver_ghosts; do
+    if [ -d "$assets/$folder" ] && mkdir -p -- "$data/$folder" 2>/dev/null; then
+        for file in "$assets/$folder"/*.txt; do
+            [ -f "$file" ] || continue
+            link=$data/$folder/${file##*/}
+            if [ -L "$link" ] || [ ! -e "$link" ]; then
+                ln -sfn -- "$file" "$link" 2>/dev/null || :
+            fi
+        done
+    fi
+done
 
 # The settings live where XDG puts settings, and the game is told the file. A link to it in the data
 # folder would not do: while the file is not there yet, the game's first save would replace the link.
@@ -97,6 +101,18 @@ if [ -n "$config" ]; then
     mkdir -p -- "$config" 2>/dev/null || :
     TOLVENKIX_SETTINGS=$config/settings.txt
     export TOLVENKIX_SETTINGS
+fi
+
+# The authors' times the game's driver finds, and its laps, can be made again: they live where XDG
+# puts such files, for the same reason, and without that place in the data folder.
+case ${XDG_CACHE_HOME:-} in
+    /*) cache=$XDG_CACHE_HOME/tolvenkix ;;
+    *) cache=${HOME:+$HOME/.cache/tolvenkix} ;;
+esac
+if [ -n "$cache" ]; then
+    mkdir -p -- "$cache" 2>/dev/null || :
+    TOLVENKIX_CACHE=$cache
+    export TOLVENKIX_CACHE
 fi
 
 cd -- "$data" 2>/dev/null || fail "cannot enter the data folder $data"

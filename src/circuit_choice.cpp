@@ -73,6 +73,7 @@ void Circuits::load(const sf::Font& font, const sf::Text& trackStyle)
     const float cellHeight = font.getLineSpacing(readoutCharacterSize);
     for (const FoundCircuit& found : findCircuits(circuitFolder, std::cerr))
         list.push_back(circuitFromFile(found.file, found.stem, found.text, cellWidth, cellHeight));
+    authorsBeingFound.assign(list.size(), false);
     inUseIndex = 0;
     look = circuitLook(current(), font, trackStyle, false);
 }
@@ -80,6 +81,23 @@ void Circuits::load(const sf::Font& font, const sf::Text& trackStyle)
 void Circuits::add(Circuit circuit)
 {
     list.push_back(std::move(circuit));
+    authorsBeingFound.resize(list.size(), false);
+}
+
+void Circuits::markAuthorBeingFound(std::size_t index)
+{
+    authorsBeingFound.at(index) = true;
+}
+
+void Circuits::setFoundAuthor(std::size_t index, std::optional<std::uint32_t> authorMs)
+{
+    authorsBeingFound.at(index) = false;
+    list.at(index).authorMs = authorMs;
+}
+
+bool Circuits::isAuthorBeingFound(std::size_t index) const
+{
+    return index < authorsBeingFound.size() && authorsBeingFound[index];
 }
 
 void Circuits::use(std::size_t index, const sf::Font& font, const sf::Text& trackStyle)
@@ -114,10 +132,10 @@ void Circuits::drawPicture(sf::RenderTarget& target, const sf::View& view, float
 }
 
 void Circuits::drawMap(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car,
-                       std::optional<sf::Vector2f> ghost)
+                       std::optional<sf::Vector2f> ghost, sf::Color ghostColor)
 {
     if (look.map)
-        look.map->draw(target, view, car, ghost);
+        look.map->draw(target, view, car, ghost, ghostColor);
 }
 
 void Circuits::drawName(sf::RenderTarget& target, sf::Vector2f car, float dt)

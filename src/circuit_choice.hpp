@@ -11,6 +11,7 @@
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     // Makes this circuit the one in use, its look afresh and its name shown for a while.
     void use(std::size_t index, const sf::Font& font, const sf::Text& trackStyle);
 
+    // The author's time of the circuit at this index is being found by the game's driver, and then
+    // it was found: the time, or none when the driver found no lap.
+    void markAuthorBeingFound(std::size_t index);
+    void setFoundAuthor(std::size_t index, std::optional<std::uint32_t> authorMs);
+    [[nodiscard]] bool isAuthorBeingFound(std::size_t index) const;
+
     // C: the circuit to race next, none for another command or while the built-in one is all there is.
     [[nodiscard]] std::optional<std::size_t> handleCommand(Command command) const;
     // The circuit C goes to: the next one, after the last the built-in one; none while the built-in
@@ -72,13 +79,16 @@ public:
 
     // A circuit file's picture, only the pieces in view, with the track text's outline.
     void drawPicture(sf::RenderTarget& target, const sf::View& view, float outlineThickness);
-    // The map of a large circuit, with the car's dot and the ghost's where it is drawn.
-    void drawMap(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car, std::optional<sf::Vector2f> ghost);
+    // The map of a large circuit, with the car's dot and the ghost's where it is drawn, in its colour.
+    void drawMap(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car, std::optional<sf::Vector2f> ghost,
+                 sf::Color ghostColor = mapGhostColor);
     // The chosen circuit's name beneath the clock and its medals' times beneath it, until the name's time is up.
     void drawName(sf::RenderTarget& target, sf::Vector2f car, float dt);
 
 private:
     std::vector<Circuit> list;
+    // Beside each circuit: whether its author's time is being found.
+    std::vector<bool> authorsBeingFound;
     std::size_t inUseIndex = 0;
     CircuitLook look;
 };

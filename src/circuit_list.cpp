@@ -19,6 +19,7 @@ constexpr const char* otherMark = "  ";
 constexpr const char* columnGap = "  ";
 constexpr const char* noBest = "no best yet";
 constexpr const char* unreadableTable = "table unreadable";
+constexpr const char* authorBeingFound = "finding...";
 const std::array<std::string, 6> headings = {"  ", "CIRCUIT", "SIZE", "BEST", "MEDAL", "AUTHOR"};
 
 // Opaque, so that the list reads the same over any circuit.
@@ -45,7 +46,7 @@ const KeyLineForm keyLineForms[] = {
     {"{0}/Esc: pause and go on; Esc here: back to the race", {Action::pause}},
     {"{0}: fullscreen or window", {Action::fullscreen}},
     {"{0}: the next circuit", {Action::nextCircuit}},
-    {"{0}: ghost car shown or hidden", {Action::ghost}},
+    {"{0}: your ghost, the driver's ghost or none", {Action::ghost}},
     {"{0}: this list; {0} again: back to the race", {Action::list}},
 };
 // The key lines and the line that puts the keys back.
@@ -81,7 +82,9 @@ std::string medalText(const CircuitListRow& row)
 
 std::string authorText(const CircuitListRow& row)
 {
-    return row.authorMs ? secondsText(*row.authorMs) : "";
+    if (row.authorMs)
+        return secondsText(*row.authorMs);
+    return row.authorBeingFound ? authorBeingFound : "";
 }
 
 // A line's cells, the mark first; the last cell is not padded.
@@ -286,12 +289,21 @@ std::optional<KeyBindings> CircuitList::takeKey(sf::Keyboard::Key key, const Key
 void CircuitList::open(const Circuits& circuits, RacePause& pause, sf::Time clockReading, bool racing)
 {
     rowsRead = readCircuitList(circuits.all());
+    refreshAuthors(circuits);
     chosen = circuits.inUse();
     shown = true;
     // A race paused before stays paused when the list closes; a finished race has nothing to pause.
     pausedRace = racing && !pause.isPaused();
     if (pausedRace)
         pause.toggle(clockReading, racing);
+}
+
+void CircuitList::refreshAuthors(const Circuits& circuits)
+{
+    for (std::size_t i = 0; i < rowsRead.size() && i < circuits.all().size(); ++i) {
+        rowsRead[i].authorMs = circuits.all()[i].authorMs;
+        rowsRead[i].authorBeingFound = circuits.isAuthorBeingFound(i);
+    }
 }
 
 void CircuitList::close(RacePause& pause, sf::Time clockReading, bool racing)
@@ -353,7 +365,8 @@ bool CircuitList::operator==(const CircuitList& other) const
 {
     const auto sameRow = [](const CircuitListRow& a, const CircuitListRow& b) {
         return a.name == b.name && a.columns == b.columns && a.rows == b.rows &&
-               a.best.bestPoints == b.best.bestPoints && a.best.problem == b.best.problem && a.authorMs == b.authorMs;
+               a.best.bestPoints == b.best.bestPoints && a.best.problem == b.best.problem && a.authorMs == b.authorMs &&
+               a.authorBeingFound == b.authorBeingFound;
     };
     return shown == other.shown && pausedRace == other.pausedRace && chosen == other.chosen &&
            waitingStep == other.waitingStep && (!waitingStep || pending == other.pending) &&

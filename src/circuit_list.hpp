@@ -29,6 +29,8 @@ struct CircuitListRow {
     std::size_t rows = 0;
     TableBest best;
     std::optional<std::uint32_t> authorMs;
+    // The author's time is being found by the game's driver.
+    bool authorBeingFound = false;
 };
 
 // Up and Down: the row `step` rows from `choice` among `count`, staying on the first or the last.
@@ -49,7 +51,8 @@ struct PictureSize {
 //   "  CIRCUIT       SIZE      BEST         MEDAL   AUTHOR"
 //   "> Home circuit  194 x 33  41.732 s     gold    69.490 s"
 // A row without a best says "no best yet", one whose table cannot be read "table unreadable"; the
-// medal stands only beside a best, the author's time only where there is one.
+// medal stands only beside a best, the author's time only where there is one, "finding..." while
+// the driver finds it.
 [[nodiscard]] std::string circuitListHeading(const std::vector<CircuitListRow>& rows);
 [[nodiscard]] std::vector<std::string> circuitListLines(const std::vector<CircuitListRow>& rows, std::size_t choice);
 
@@ -113,6 +116,8 @@ public:
     // other key is the new key of the line's next action, taken from an action that had it in
     // exchange. The bindings with the line's keys bound, once the last of them is pressed.
     std::optional<KeyBindings> takeKey(sf::Keyboard::Key key, const KeyBindings& bindings);
+    // The authors' times as the circuits have them now, while the list shows: one found meanwhile.
+    void refreshAuthors(const Circuits& circuits);
 
     [[nodiscard]] bool isShown() const { return shown; }
     // The chosen row: a circuit's, or past them a line of the keys.

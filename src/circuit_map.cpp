@@ -80,14 +80,14 @@ CircuitMap::CircuitMap(const Circuit& circuit) : layout(mapLayout(circuit))
 }
 
 void CircuitMap::draw(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car,
-                      std::optional<sf::Vector2f> ghost)
+                      std::optional<sf::Vector2f> ghost, sf::Color ghostColor)
 {
     const sf::Vector2f origin = view.getCenter() - view.getSize() / 2.0f;
     sf::Sprite sprite(texture);
     sprite.setPosition(origin + sf::Vector2f(layout.left, layout.top));
     target.draw(sprite, sf::RenderStates(sf::BlendNone));
     if (ghost) {
-        dot.setFillColor(mapGhostColor);
+        dot.setFillColor(ghostColor);
         dot.setPosition(origin + mapPoint(layout, ghost->x, ghost->y));
         target.draw(dot);
     }

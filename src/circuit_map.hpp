@@ -54,7 +54,8 @@ struct MapLayout {
 class CircuitMap {
 public:
     explicit CircuitMap(const Circuit& circuit);
-    void draw(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car, std::optional<sf::Vector2f> ghost);
+    void draw(sf::RenderTarget& target, const sf::View& view, sf::Vector2f car, std::optional<sf::Vector2f> ghost,
+              sf::Color ghostColor = mapGhostColor);
 
 private:
     MapLayout layout;

@@ -37,7 +37,8 @@ std::string helpText()
                          "  P or Esc     pause and go on; leaving the window pauses too\n"
                          "  F11          fullscreen and back\n"
                          "  C            the next circuit, on a new race\n"
-                         "  G            hide and show the ghost car\n"
+                         "  G            the ghost car: yours (the driver's where you have none),\n"
+                         "               the game's driver's, or none\n"
                          "  Tab          the list of the circuits with your best and medals; Tab or Esc: back\n"
                          "Close the window to quit. These are the keys as the game comes; the list of\n"
                          "Tab binds them anew (Enter on a key line, then the new key), settings.txt binds\n"
@@ -47,6 +48,11 @@ std::string helpText()
                          "reads circuits drawn in text from its circuits/ folder. Installed, it runs in\n"
                          "$XDG_DATA_HOME/tolvenkix (by default ~/.local/share/tolvenkix) and keeps its\n"
                          "settings in $XDG_CONFIG_HOME/tolvenkix/settings.txt (by default in ~/.config).\n"
+                         "For a circuit file without an author's time, the game's driver finds one in\n"
+                         "the background; that time and the driver's lap, the ghost to chase where you\n"
+                         "have none, are kept in found_times.txt and driver-ghost-*.txt, installed in\n"
+                         "$XDG_CACHE_HOME/tolvenkix (by default ~/.cache/tolvenkix). The driver's laps of\n"
+                         "the circuits that come with the game are in its driver_ghosts/ folder.\n"
                          "The rules, the circuit files and the settings are in tolvenkix(6).\n";
 }
 

@@ -512,6 +512,11 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
     StateTable table;
     CarMotion furthest = start.car;
     for (std::size_t step = 0; step < maxSteps && result.inputs.empty(); ++step) {
+        if (search.cancel != nullptr && search.cancel->load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            result.problem = cancelledText;
+            return result;
+        }
         candidates.clear();
         for (std::size_t parent = 0; parent < beam.size(); ++parent)
             addNextStates(ground, beam[parent], static_cast<std::uint32_t>(parent), candidates);

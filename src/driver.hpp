@@ -5,6 +5,7 @@
 #include "driving.hpp"
 #include "ghost.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -52,6 +53,7 @@ struct RaceRun {
 [[nodiscard]] RaceRun driveRace(const Circuit& circuit, const std::vector<DrivingHeld>& inputs);
 
 inline constexpr const char* noLapText = "no lap without a wall was found";
+inline constexpr const char* cancelledText = "the search was called off";
 
 // The driver's fastest race of three laps found on a circuit, with the arrows it held; `problem`
 // says why there is none. Deterministic: bounded by its own steps, never by the clock.
@@ -67,11 +69,15 @@ struct DriverLap {
     // rates allow), in milliseconds.
     double shortestLapLength = 0.0;
     std::uint32_t lineBoundMs = 0;
+    // The search was called off before its end (DriverSearch::cancel).
+    bool cancelled = false;
 };
 // How wide the search is: how many states it keeps at each step. A narrower one is quicker and
 // finds slower laps.
 struct DriverSearch {
     std::size_t beamWidth = 9600;
+    // Set by another thread to call the search off: it looks between its steps and then gives up.
+    const std::atomic<bool>* cancel = nullptr;
 };
 [[nodiscard]] DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search = DriverSearch());
 

@@ -2,6 +2,7 @@
 
 #include "car_tuning.hpp"
 #include "driving.hpp"
+#include "found_times.hpp"
 #include "high_scores.hpp"
 #include "media.hpp"
 #include "overlays.hpp"
@@ -56,6 +57,7 @@ Game::Game()
     clockText.setFillColor(sf::Color::White);
 
     circuits.load(font, trackText);
+    authorFinder.start(circuits, tolvenkix::cacheFolder());
     if (const std::size_t remembered = settings.startCircuit(circuits.all()); remembered != circuits.inUse()) {
         circuits.use(remembered, font, trackText);
         trackMap = currentCircuit().picture;
@@ -70,9 +72,9 @@ Game::Game()
         session.handleCommand(tolvenkix::Command::fullscreen, window, view);
     keyControls.use(settings.current().keys);
     gamepad.setBindings(settings.current().pad);
-    ghost.choose(settings.current().ghost);
+    ghost.setChoice(settings.current().ghost);
     ghost.style(font, racecar.getDrawable());
-    ghost.startRace(freshGhostRun());
+    ghost.startRace(freshGhostRun(), driverGhost());
 }
 
 void Game::placeCarAtStart()
@@ -104,6 +106,8 @@ void Game::prepareRun()
 
 void Game::runFrame(float dt)
 {
+    if (authorFinder.update(circuits))
+        circuitList.refreshAuthors(circuits);
     if (isRacing() && !pause.isPaused())
         updateRaceProgress(raceTime());
     handleEvents();
@@ -119,7 +123,7 @@ void Game::runFrame(float dt)
     drawTrack();
     const std::optional<sf::Vector2f> ghostCar = ghost.drawCar(window, isRacing());
     window.draw(racecar.getDrawable());
-    circuits.drawMap(window, view, car, ghostCar);
+    circuits.drawMap(window, view, car, ghostCar, ghost.mapDotColor());
     window.draw(speedText);
     ghost.drawSplitAndPenalty(window, car, speedText, penaltyFactor, isRacing());
     if (lapScores.size() == finishedLapCount)
@@ -227,7 +231,7 @@ void Game::startNewRace()
     raceEnd = tolvenkix::RaceEnd();
     notices = tolvenkix::RaceNotices();
     // Reads the ghost afresh: the race just over may have left a new one, or another game may have.
-    ghost.startRace(freshGhostRun());
+    ghost.startRace(freshGhostRun(), driverGhost());
 }
 
 void Game::startRecordRace()
@@ -287,6 +291,11 @@ sf::Time Game::raceTime() const
 tolvenkix::GhostRun Game::freshGhostRun() const
 {
     return tolvenkix::startGhostRun(tolvenkix::loadGhost(currentCircuit()), quadrantLog.front().first, carSample(0));
+}
+
+std::optional<tolvenkix::Ghost> Game::driverGhost() const
+{
+    return tolvenkix::loadDriverGhost(currentCircuit(), authorFinder.folder());
 }
 
 tolvenkix::GhostSample Game::carSample(std::uint32_t lapMs) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "author_finder.hpp"
 #include "circuit_choice.hpp"
 #include "circuit_list.hpp"
 #include "driving.hpp"
@@ -111,6 +112,8 @@ public:
     tolvenkix::Gamepad gamepad;
     // A race feature too: a new race gives it a fresh one.
     tolvenkix::RaceNotices notices;
+    // Last, so that its search is called off first as the game closes.
+    tolvenkix::AuthorFinder authorFinder;
 
 private:
     // The command of a key press, handed to the feature that takes it; the settings then remember
@@ -127,6 +130,8 @@ private:
     void drawTrack();
     // A race's run against the ghost its file holds now, from the car's place at the start.
     [[nodiscard]] tolvenkix::GhostRun freshGhostRun() const;
+    // The driver's lap on the circuit in use, as its file holds it now.
+    [[nodiscard]] std::optional<tolvenkix::Ghost> driverGhost() const;
     // Where the car stands at this time into the lap, as the lap's path keeps it.
     [[nodiscard]] tolvenkix::GhostSample carSample(std::uint32_t lapMs) const;
 };

@@ -15,6 +15,8 @@ namespace tolvenkix {
 
 // The best lap's path, kept beside the score file; each circuit has its own.
 inline constexpr const char* ghostFileName = "ghost.txt";
+// Where the game's driver's laps of the shipped circuits are, each under the name of its circuit's ghost file.
+inline constexpr const char* shippedDriverGhostFolder = "driver_ghosts";
 // The first line of a ghost file: the format's name and version.
 inline constexpr const char* ghostFormatLine = "tolvenkix-ghost 1";
 // Over two hours of frames; a longer lap keeps its first samples only.

@@ -1,20 +1,21 @@
 #include "ghost_race.hpp"
 
+#include "circuit_map.hpp"
 #include "driving.hpp"
+#include "found_times.hpp"
 #include "race_rules.hpp"
 #include "screen_layout.hpp"
 #include "splits.hpp"
 
 #include <SFML/Graphics/Color.hpp>
 
+#include <filesystem>
 #include <iostream>
 #include <utility>
 
 namespace tolvenkix {
 namespace {
 
-// Violet, a colour the game uses nowhere else, and see-through, so that it is never taken for the car.
-const sf::Color ghostCarColor(200, 130, 255, 140);
 const sf::Color penaltyReadingColor(sf::Color::White);
 
 static_assert(maxGhostPoints == maxLapPoints, "a ghost holds any lap's points");
@@ -32,17 +33,49 @@ void GhostRace::style(const sf::Font& font, const sf::Text& carGlyph)
     penalty.setFillColor(penaltyReadingColor);
 }
 
-void GhostRace::startRace(GhostRun run)
+void GhostRace::startRace(GhostRun run, std::optional<Ghost> driverLap)
 {
     current = std::move(run);
+    playerGhost = std::move(current.stored);
+    driverGhost = std::move(driverLap);
+    current.stored = racedGhost();
 }
 
 bool GhostRace::handleCommand(Command command)
 {
     if (command != Command::ghost)
         return false;
-    shown = !shown;
+    setChoice(chosen == GhostChoice::shown    ? GhostChoice::driver
+              : chosen == GhostChoice::driver ? GhostChoice::hidden
+                                              : GhostChoice::shown);
     return true;
+}
+
+void GhostRace::setChoice(GhostChoice choice)
+{
+    chosen = choice;
+    current.stored = racedGhost();
+}
+
+std::optional<Ghost> GhostRace::racedGhost() const
+{
+    if (chosen == GhostChoice::driver || !playerGhost)
+        return driverGhost;
+    return playerGhost;
+}
+
+bool GhostRace::racesDriver() const
+{
+    return driverGhost && (chosen == GhostChoice::driver || !playerGhost);
+}
+
+sf::Color GhostRace::mapDotColor() const
+{
+    if (!racesDriver())
+        return mapGhostColor;
+    sf::Color color = driverGhostCarColor;
+    color.a = 255;
+    return color;
 }
 
 void GhostRace::recordFrame(std::uint32_t raceTimeMs, const GhostSample& car)
@@ -73,11 +106,12 @@ void GhostRace::endFrame(std::uint32_t lapTimeMs)
 
 std::optional<sf::Vector2f> GhostRace::drawCar(sf::RenderTarget& target, bool racing)
 {
-    if (!current.stored || !shown || !racing)
+    if (!current.stored || !isShown() || !racing)
         return std::nullopt;
     const std::optional<GhostSample> pose = ghostPoseAt(current.stored->path, current.lapTimeMs);
     if (!pose)
         return std::nullopt;
+    ghostCar.setFillColor(racesDriver() ? driverGhostCarColor : ghostCarColor);
     ghostCar.setPosition(pose->x, pose->y);
     ghostCar.setRotation(pose->rotation);
     target.draw(ghostCar);
@@ -110,6 +144,16 @@ std::optional<Ghost> loadGhost(const Circuit& circuit)
     if (!reading.problem.empty())
         std::cerr << "tolvenkix: " << circuit.ghostFile << " is not used: " << reading.problem << '\n' << std::flush;
     return std::move(reading.ghost);
+}
+
+std::optional<Ghost> loadDriverGhost(const Circuit& circuit, const std::string& cacheFolder)
+{
+    // A shipped lap of another circuit under this one's name (a player's own file) is passed over.
+    const std::string shipped = (std::filesystem::path(shippedDriverGhostFolder) / circuit.ghostFile).string();
+    GhostReading reading = readGhostFile(shipped, circuit.tag, circuit.legacyTag);
+    if (reading.ghost)
+        return std::move(reading.ghost);
+    return readGhostFile(foundDriverGhostPath(cacheFolder, circuit.tag), circuit.tag).ghost;
 }
 
 StoreOutcome saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run)

@@ -7,6 +7,7 @@
 #include "race_rules.hpp"
 #include "settings.hpp"
 
+#include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -19,21 +20,33 @@
 
 namespace tolvenkix {
 
+// The ghost cars, see-through so that neither is taken for the car: the player's best lap in
+// violet, the game's driver's lap in a green-blue of its own. On the map of a large circuit, the same opaque.
+inline const sf::Color ghostCarColor(200, 130, 255, 140);
+inline const sf::Color driverGhostCarColor(40, 230, 190, 140);
+
 // Racing the ghost: the run against the ghost of the circuit in use (the lap being recorded, the
 // scored laps, the split on show), the ghost car drawn where the ghost was at this time into its
-// lap, the split right of the clock and the penalty reading beside the speed readout; G hides and
-// shows the ghost car, a choice that lasts from race to race and that the settings keep. Each race
-// gets a fresh run.
+// lap, the split right of the clock and the penalty reading beside the speed readout. The ghost
+// raced is the player's own, or the driver's where the player has none; G goes through that, the
+// driver's ghost and none shown (whose splits are still the first choice's), a choice that lasts
+// from race to race and that the settings keep. Each race gets a fresh run.
 class GhostRace {
 public:
     // The ghost car is the car's glyph in the ghost's colour; the split and the penalty reading are
     // drawn in the readouts' size.
     void style(const sf::Font& font, const sf::Text& carGlyph);
-    // A new race against the ghost of this run.
-    void startRace(GhostRun run);
+    // A new race against the ghost of this run (the player's own, as its file holds it) or the
+    // driver's lap on this circuit, as the choice says.
+    void startRace(GhostRun run, std::optional<Ghost> driverLap = std::nullopt);
 
-    // G: the ghost car hidden or shown; false for any other command.
+    // G: the next choice, shown, driver, hidden and round again; false for any other command.
     bool handleCommand(Command command);
+    // The choice, as settings.txt keeps it; the ghost raced follows it at once, mid-race too.
+    void setChoice(GhostChoice choice);
+    [[nodiscard]] GhostChoice choice() const { return chosen; }
+    // Whether the ghost raced is the driver's.
+    [[nodiscard]] bool racesDriver() const;
 
     // The race progress's steps: this frame's race time and the car's place at its time into the lap;
     // a mark just logged, the newest of the log, at a time into the lap; the lap just scored, and the
@@ -54,17 +67,22 @@ public:
                              bool racing);
 
     [[nodiscard]] const GhostRun& run() const { return current; }
-    [[nodiscard]] bool isShown() const { return shown; }
-    // The choice G makes, as the settings keep it.
-    [[nodiscard]] GhostChoice choice() const { return shown ? GhostChoice::shown : GhostChoice::hidden; }
-    void choose(GhostChoice choice) { shown = choice == GhostChoice::shown; }
+    // Whether a ghost car is drawn where there is one.
+    [[nodiscard]] bool isShown() const { return chosen != GhostChoice::hidden; }
+    // The ghost's dot on the map of a large circuit: the ghost car's colour, opaque.
+    [[nodiscard]] sf::Color mapDotColor() const;
     [[nodiscard]] const sf::Text& carText() const { return ghostCar; }
     [[nodiscard]] const sf::Text& splitText() const { return split; }
     [[nodiscard]] const sf::Text& penaltyText() const { return penalty; }
 
 private:
+    // The ghost the choice races, from the player's and the driver's.
+    [[nodiscard]] std::optional<Ghost> racedGhost() const;
+
     GhostRun current;
-    bool shown = true;
+    std::optional<Ghost> playerGhost;
+    std::optional<Ghost> driverGhost;
+    GhostChoice chosen = GhostChoice::shown;
     sf::Text ghostCar;
     sf::Text split;
     sf::Text penalty;
@@ -72,6 +90,9 @@ private:
 
 // The ghost file of this circuit; one that cannot be used is told on standard error and left as it is.
 [[nodiscard]] std::optional<Ghost> loadGhost(const Circuit& circuit);
+// The driver's lap on this circuit: shipped with the game in driver_ghosts/, else the one found with
+// its author's time in the cache folder; none when neither is there and made on this circuit.
+[[nodiscard]] std::optional<Ghost> loadDriverGhost(const Circuit& circuit, const std::string& cacheFolder);
 // The run's best lap replaces the circuit's stored ghost if it has more points; the caller holds the
 // end-of-race lock over the ghost's folder. Saved when there was nothing to save.
 StoreOutcome saveBestLapAsGhost(const Circuit& circuit, const GhostRun& run);

@@ -1,6 +1,7 @@
 #include "records.hpp"
 
 #include "circuit.hpp"
+#include "found_times.hpp"
 #include "high_scores.hpp"
 #include "medals.hpp"
 #include "race_rules.hpp"
@@ -56,8 +57,15 @@ std::vector<CircuitRecord> readRecords(std::ostream& messages)
     std::vector<CircuitRecord> records;
     const Circuit home = builtInCircuit();
     records.push_back({home.name, readTableBest(home.highScoreFile), home.authorMs});
-    for (const FoundCircuit& found : findCircuits(circuitFolder, messages))
-        records.push_back({found.file.name, readTableBest(highScoreFileFor(found.stem)), found.file.authorMs});
+    // The times the game's driver found for files that give none, as the store holds them; never searched here.
+    const FoundTimesReading foundTimes = readFoundTimes(cacheFolder());
+    for (const FoundCircuit& found : findCircuits(circuitFolder, messages)) {
+        std::optional<std::uint32_t> authorMs = found.file.authorMs;
+        if (!authorMs)
+            if (const FoundTime* time = foundTimeOf(foundTimes, circuitTag(found.file)))
+                authorMs = time->authorMs;
+        records.push_back({found.file.name, readTableBest(highScoreFileFor(found.stem)), authorMs});
+    }
     return records;
 }
 

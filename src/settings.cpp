@@ -20,7 +20,7 @@ constexpr std::string_view noPadInput = "none";
 constexpr char padInputSeparator = ',';
 
 // Each name as settings.txt writes it, in the order of GhostChoice.
-const char* const ghostChoiceNames[] = {"shown", "hidden"};
+const char* const ghostChoiceNames[] = {"shown", "driver", "hidden"};
 
 const char* const plainSettings[] = {"music", "ghost", "fullscreen", "circuit"};
 

@@ -13,8 +13,9 @@ namespace tolvenkix {
 inline constexpr const char* settingsFileName = "settings.txt";
 inline constexpr const char* settingsFormatLine = "tolvenkix-settings: 1";
 
-// What G chooses for the ghost car. A choice of its own rather than a flag, as more can come.
-enum class GhostChoice { shown, hidden };
+// What G chooses for the ghost car: the player's ghost (the driver's where the player has none),
+// the driver's ghost, or none shown.
+enum class GhostChoice { shown, driver, hidden };
 [[nodiscard]] const char* ghostChoiceName(GhostChoice choice);
 
 // What the game remembers from one start to the next; the defaults are the game as it is with no

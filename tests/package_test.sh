@@ -37,6 +37,9 @@ expected_files="-rw-r--r-- ./usr/share/applications/org.example.tolvenkix.deskto
 -rw-r--r-- ./usr/share/games/tolvenkix/cascaydia.otf
 -rw-r--r-- ./usr/share/games/tolvenkix/circuits/hairpin_valley.txt
 -rw-r--r-- ./usr/share/games/tolvenkix/circuits/long_oval.txt
+-rw-r--r-- ./usr/share/games/tolvenkix/driver_ghosts/ghost-hairpin_valley.txt
+-rw-r--r-- ./usr/share/games/tolvenkix/driver_ghosts/ghost-long_oval.txt
+-rw-r--r-- ./usr/share/games/tolvenkix/driver_ghosts/ghost.txt
 -rw-r--r-- ./usr/share/icons/hicolor/256x256/apps/tolvenkix.png
 -rw-r--r-- ./usr/share/icons/hicolor/64x64/apps/tolvenkix.png
 -rw-r--r-- ./usr/share/lintian/overrides/tolvenkix

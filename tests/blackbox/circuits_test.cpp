@@ -105,7 +105,8 @@ TEST_F(Circuits, CSwitchesToACircuitOfTheFolderAndBackPassingOverABrokenOne)
     const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
     std::filesystem::create_directory(circuits);
     writeFile(circuits / "a_broken.txt", "tolvenkix-circuit: 1\nname: Broken\n---\n|  |\n");
-    writeFile(circuits / "b_square.txt", smallLoopCircuit());
+    // With an author's time, so that the game does not search one while the test runs.
+    writeFile(circuits / "b_square.txt", smallLoopCircuit("Square Loop", "3.63"));
     ASSERT_NO_FATAL_FAILURE(start());
     const Screenshot startPicture = freshFrame("start");
     EXPECT_EQ(game->stderrText(), "circuits/a_broken.txt:3:1: the key start is missing; add it above this line\n");

@@ -33,6 +33,7 @@ constexpr auto startTimeout = 30s;
 constexpr auto exitTimeout = 15s;
 const char* const assetNames[] = {"cascaydia.otf", "background_music.wav"};
 const char* const shippedCircuits[] = {"hairpin_valley.txt", "long_oval.txt"};
+const char* const shippedDriverGhosts[] = {"ghost-hairpin_valley.txt", "ghost-long_oval.txt", "ghost.txt"};
 const char* const someScores = "99120\n98007\n12\n";
 
 void setVariable(const char* name, const std::optional<std::string>& value)
@@ -73,6 +74,7 @@ protected:
         setVariable("XDG_DATA_HOME", dataHome.string());
         setVariable("HOME", (folder.path() / "home").string());
         setVariable("XDG_CONFIG_HOME", std::nullopt);
+        setVariable("XDG_CACHE_HOME", std::nullopt);
     }
 
     void TearDown() override
@@ -80,6 +82,7 @@ protected:
         setVariable("XDG_DATA_HOME", savedDataHome);
         setVariable("HOME", savedHome);
         setVariable("XDG_CONFIG_HOME", savedConfigHome);
+        setVariable("XDG_CACHE_HOME", savedCacheHome);
     }
 
     // Starts the launcher, checks that its process became the installed game running in the data
@@ -108,18 +111,22 @@ protected:
             EXPECT_EQ(fs::canonical(data / name), fs::canonical(installedPrefix / "share/games/tolvenkix" / name));
         }
         EXPECT_EQ(listing(data / "circuits").size(), std::size(shippedCircuits));
-        for (const char* name : shippedCircuits) {
-            SCOPED_TRACE(name);
-            const fs::path circuit = fs::path("circuits") / name;
-            EXPECT_TRUE(fs::is_symlink(data / circuit));
-            EXPECT_EQ(fs::canonical(data / circuit),
-                      fs::canonical(installedPrefix / "share/games/tolvenkix" / circuit));
-        }
+        EXPECT_EQ(listing(data / "driver_ghosts").size(), std::size(shippedDriverGhosts));
+        const auto expectLinked = [&](const fs::path& file) {
+            SCOPED_TRACE(file);
+            EXPECT_TRUE(fs::is_symlink(data / file));
+            EXPECT_EQ(fs::canonical(data / file), fs::canonical(installedPrefix / "share/games/tolvenkix" / file));
+        };
+        for (const char* name : shippedCircuits)
+            expectLinked(fs::path("circuits") / name);
+        for (const char* name : shippedDriverGhosts)
+            expectLinked(fs::path("driver_ghosts") / name);
     }
 
     const std::optional<std::string> savedDataHome = variable("XDG_DATA_HOME");
     const std::optional<std::string> savedHome = variable("HOME");
     const std::optional<std::string> savedConfigHome = variable("XDG_CONFIG_HOME");
+    const std::optional<std::string> savedCacheHome = variable("XDG_CACHE_HOME");
     const TestFolder folder{false};
     const fs::path prefix = folder.path() / "prefix";
     const fs::path launcher = prefix / "games/tolvenkix";
@@ -164,7 +171,8 @@ TEST_P(DataFolderChoice, GameRunsThereWithLinksToTheInstalledAssets)
     ASSERT_NO_FATAL_FAILURE(playAndClose(launcher, expected, prefix));
 
     // A race that was not finished leaves no scores behind; the starting folder gets only the test's logs.
-    EXPECT_EQ(listing(expected).size(), std::size(assetNames) + 1) << "the assets and the circuits folder";
+    EXPECT_EQ(listing(expected).size(), std::size(assetNames) + 2)
+        << "the assets, the circuits folder and the driver's ghosts";
     expectLinksToAssetsOf(prefix, expected);
     EXPECT_FALSE(fs::exists(expected / "high_scores.txt"));
     EXPECT_EQ(listing(elsewhere).size(), 2u) << "only the captured stdout and stderr";
@@ -284,30 +292,37 @@ bool waitUntilGone(X11Session& x11, tolvenkix::testing::WindowId window, std::ch
     return true;
 }
 
-// The settings are kept in the player's config folder, made by the launcher, which names the file to
-// the game: a link in the data folder would be replaced by the game's first save.
-TEST_F(InstalledGame, SettingsFileIsGivenInTheConfigFolder)
+// The settings are kept in the player's config folder and the times the driver finds in the cache
+// folder, made by the launcher, which names them to the game: a link in the data folder would be
+// replaced by the game's first save.
+TEST_F(InstalledGame, SettingsFileIsGivenInTheConfigFolderAndTheFoundTimesInTheCacheFolder)
 {
     struct Case {
         const char* name;
-        std::string configHome;
-        fs::path expectedFolder;
+        std::string home;
+        fs::path expectedSettingsFolder;
+        fs::path expectedCache;
     };
     const Case cases[] = {
-        {"XDG_CONFIG_HOME", (folder.path() / "config").string(), folder.path() / "config/tolvenkix"},
-        {"a relative one is taken as unset", "config", folder.path() / "home/.config/tolvenkix"},
+        {"XDG_CONFIG_HOME and XDG_CACHE_HOME", folder.path().string(), folder.path() / "config/tolvenkix",
+         folder.path() / "cache/tolvenkix"},
+        {"relative ones are taken as unset", ".", folder.path() / "home/.config/tolvenkix",
+         folder.path() / "home/.cache/tolvenkix"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        setVariable("XDG_CONFIG_HOME", c.configHome);
+        setVariable("XDG_CONFIG_HOME", c.home + "/config");
+        setVariable("XDG_CACHE_HOME", c.home + "/cache");
         X11Session x11;
         GameProcess game(elsewhere, {}, launcher);
         const auto window = x11.waitForWindow("TOLVENKIX", startTimeout);
         ASSERT_TRUE(window.has_value()) << "no game window; stderr: " << game.stderrText();
         const std::string environment = readFile(fs::path("/proc") / std::to_string(game.pid()) / "environ");
-        const std::string given = "TOLVENKIX_SETTINGS=" + (c.expectedFolder / "settings.txt").string();
-        EXPECT_NE(('\0' + environment).find('\0' + given + '\0'), std::string::npos) << given;
-        EXPECT_TRUE(fs::is_directory(c.expectedFolder));
+        for (const std::string& given : {"TOLVENKIX_SETTINGS=" + (c.expectedSettingsFolder / "settings.txt").string(),
+                                         "TOLVENKIX_CACHE=" + c.expectedCache.string()})
+            EXPECT_NE(('\0' + environment).find('\0' + given + '\0'), std::string::npos) << given;
+        EXPECT_TRUE(fs::is_directory(c.expectedSettingsFolder));
+        EXPECT_TRUE(fs::is_directory(c.expectedCache));
         x11.requestClose(*window);
         const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
         ASSERT_TRUE(status.has_value()) << "still running after the close request";

@@ -1,9 +1,10 @@
 // `tolvenkix --records` through the built game, with no display: one line per usable circuit from
-// the working folder's tables, skipped circuit files told on standard error only.
+// the working folder's tables and found authors' times, skipped circuit files told on standard error only.
 
 #include "running_game.hpp"
 
 #include "circuit.hpp"
+#include "found_times.hpp"
 #include "medals.hpp"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,10 @@ TEST(Records, OneLinePerCircuitWithoutADisplay)
     writeFile(folder.path() / "high_scores.txt", std::to_string(100000 - authorMs) + "\n30000\n");
     writeFile(folder.path() / "high_scores-a_loop.txt", "70000\n65000\n");
     writeFile(folder.path() / "high_scores-b_loop.txt", "70000\nlap\n");
+    // The third loop's author's time, as a game's driver found it; read from the store, never searched.
+    const std::string thirdTag = tolvenkix::circuitTag(*tolvenkix::readCircuit(smallLoopCircuit("Third Loop")).circuit);
+    writeFile(folder.path() / tolvenkix::foundTimesFileName,
+              tolvenkix::foundTimesText({{thirdTag, 3640, "Third Loop"}}));
 
     const char* const testDisplay = std::getenv("DISPLAY");
     const std::string kept = testDisplay != nullptr ? testDisplay : "";
@@ -46,7 +51,7 @@ TEST(Records, OneLinePerCircuitWithoutADisplay)
                                      "First Loop: best 30.000 s; no author's time\n"
                                      "Second Loop: no best yet; no author's time - high_scores-b_loop.txt holds "
                                      "something that is not a score\n"
-                                     "Third Loop: no best yet; no author's time\n");
+                                     "Third Loop: no best yet; author 3.640 s\n");
     EXPECT_EQ(game.stderrText().rfind("circuits/broken.txt:1:1: ", 0), 0u) << game.stderrText();
     EXPECT_EQ(readFile(folder.path() / "high_scores-b_loop.txt"), "70000\nlap\n") << "the records changed a table";
 }

@@ -26,7 +26,8 @@ public:
     WithSmallLoop()
     {
         std::filesystem::create_directory(folder.path() / tolvenkix::circuitFolder);
-        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoopCircuit("Small Loop"));
+        // With an author's time, so that the game does not search one in the background meanwhile.
+        writeFile(folder.path() / tolvenkix::circuitFolder / "small_loop.txt", smallLoopCircuit("Small Loop", "3.63"));
     }
 
     TestFolder folder;

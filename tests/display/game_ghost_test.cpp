@@ -3,9 +3,11 @@
 
 #include "game.hpp"
 
+#include "circuit_map.hpp"
 #include "driving.hpp"
 #include "fingerprint.hpp"
 #include "ghost.hpp"
+#include "ghost_race.hpp"
 #include "race_rules.hpp"
 #include "splits.hpp"
 #include "track_map.hpp"
@@ -97,13 +99,17 @@ TEST_F(GameGhost, StandsWhereItsPathSaysAtTheLapTimeAndGHidesAndShowsIt)
         EXPECT_LT(game->ghost.carText().getFillColor().a, 255);
     }
 
+    // G: the driver's ghost, of which this folder has none; then none; then the player's again.
+    press(XK_g);
+    raceFrameAt(2000, {1000.0f, 80.0f});
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn as the driver's";
     press(XK_g);
     EXPECT_FALSE(game->ghost.isShown());
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn after G";
+    EXPECT_FALSE(game->ghost.drawCar(game->window, game->isRacing())) << "drawn after G hid it";
     press(XK_g);
     raceFrameAt(2000, {1000.0f, 80.0f});
-    EXPECT_TRUE(game->ghost.drawCar(game->window, game->isRacing())) << "not drawn after G again";
+    EXPECT_TRUE(game->ghost.drawCar(game->window, game->isRacing())) << "not drawn after G came round";
 
     // Its lap over before the player's, the ghost is gone.
     raceFrameAt(31001, {1000.0f, 80.0f});
@@ -129,7 +135,7 @@ TEST_F(GameGhost, EachMarkOnTheRouteShowsTheSignedSplitUntilTheLapStrays)
     EXPECT_EQ(game->ghost.run().splitShownAtMs, 10030u);
 
     // G hides the ghost only.
-    press(XK_g);
+    game->ghost.setChoice(tolvenkix::GhostChoice::hidden);
     EXPECT_TRUE(game->ghost.run().split.has_value());
 }
 
@@ -188,6 +194,68 @@ TEST_F(GameGhost, ARaceWhoseBestLapBeatsTheGhostReplacesItAndAWorseOneLeavesIt)
     game->startNewRace();
     ASSERT_TRUE(game->ghost.run().stored);
     EXPECT_EQ(game->ghost.run().stored->lapMs, 25000u);
+}
+
+// The driver's lap of the built-in circuit, shipped with the game, is the ghost where the player has
+// none, in its own colour; G goes through the player's ghost, the driver's and none, and the split
+// compares with the ghost raced.
+TEST(GameDriverGhost, IsRacedWhereThePlayerHasNoneAndGGoesThroughThePlayersTheDriversAndNone)
+{
+    TestFolder folder;
+    linkDriverGhosts(folder.path());
+    Game game;
+    game.prepareRun();
+    const tolvenkix::Circuit& circuit = game.circuits.current();
+    const tolvenkix::GhostReading shipped = tolvenkix::readGhostFile(
+        (fs::path(tolvenkix::shippedDriverGhostFolder) / tolvenkix::ghostFileName).string(), circuit.tag);
+    ASSERT_TRUE(shipped.ghost) << shipped.problem;
+    const tolvenkix::Ghost& driver = *shipped.ghost;
+    const tolvenkix::Ghost player = knownGhost();
+    const auto raceFrameAt = [&](std::int32_t raceMs, sf::Vector2f car) {
+        game.racecar.setPosition(car.x, car.y);
+        game.updateRaceProgress(sf::milliseconds(raceMs));
+    };
+    // The ghost raced, the ghost car drawn at 1.5 s into the lap (its colour and place), and the split at a mark.
+    const auto expectRaced = [&](const tolvenkix::Ghost* raced, sf::Color color, sf::Color mapDot, const char* what) {
+        SCOPED_TRACE(what);
+        game.startNewRace();
+        ASSERT_EQ(game.ghost.run().stored.has_value(), raced != nullptr);
+        raceFrameAt(1500, {1000.0f, 80.0f});
+        const std::optional<sf::Vector2f> drawn = game.ghost.drawCar(game.window, game.isRacing());
+        if (!game.ghost.isShown()) {
+            EXPECT_FALSE(drawn);
+        } else {
+            ASSERT_TRUE(drawn);
+            const std::optional<tolvenkix::GhostSample> pose = tolvenkix::ghostPoseAt(raced->path, 1500);
+            ASSERT_TRUE(pose);
+            EXPECT_FLOAT_EQ(drawn->x, pose->x);
+            EXPECT_FLOAT_EQ(drawn->y, pose->y);
+            EXPECT_EQ(game.ghost.carText().getFillColor(), color);
+            EXPECT_EQ(game.ghost.mapDotColor(), mapDot);
+        }
+        raceFrameAt(4588, {1000.0f, 600.0f});
+        ASSERT_TRUE(game.ghost.run().split);
+        EXPECT_EQ(*game.ghost.run().split, 4588 - static_cast<std::int64_t>(raced->marks[1].lapMs));
+    };
+    ASSERT_EQ(game.ghost.choice(), tolvenkix::GhostChoice::shown);
+    // On the map of a large circuit, its dot is the car's colour, opaque.
+    sf::Color driverDot = tolvenkix::driverGhostCarColor;
+    driverDot.a = 255;
+    const sf::Color playerCar = tolvenkix::ghostCarColor;
+    const sf::Color playerDot = tolvenkix::mapGhostColor;
+    expectRaced(&driver, tolvenkix::driverGhostCarColor, driverDot, "no ghost of the player's: the driver's");
+
+    writeFile(folder.path() / tolvenkix::ghostFileName, tolvenkix::ghostText(player));
+    expectRaced(&player, playerCar, playerDot, "the player's own");
+    game.handleKeyPress(sf::Keyboard::G);
+    EXPECT_EQ(game.ghost.choice(), tolvenkix::GhostChoice::driver);
+    expectRaced(&driver, tolvenkix::driverGhostCarColor, driverDot, "G: the driver's");
+    game.handleKeyPress(sf::Keyboard::G);
+    EXPECT_EQ(game.ghost.choice(), tolvenkix::GhostChoice::hidden);
+    expectRaced(&player, playerCar, playerDot, "G again: none drawn, the splits the player's");
+    game.handleKeyPress(sf::Keyboard::G);
+    EXPECT_EQ(game.ghost.choice(), tolvenkix::GhostChoice::shown);
+    expectRaced(&player, playerCar, playerDot, "G round to the player's");
 }
 
 } // namespace

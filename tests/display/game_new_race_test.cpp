@@ -117,6 +117,8 @@ TEST_F(GameNewRace, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnythi
     run.recordedLaps.resize(3);
     game.ghost.startRace(run);
     ASSERT_FALSE(game.raceEnd.lineTexts().empty());
+    // G twice: past the driver's ghost to none.
+    game.handleKeyPress(sf::Keyboard::G);
     game.handleKeyPress(sf::Keyboard::G);
     ASSERT_FALSE(game.ghost.isShown());
     // What a fresh value is compared with below tells these from a fresh one.

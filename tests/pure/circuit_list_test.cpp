@@ -186,7 +186,7 @@ TEST(CircuitListKeys, NameTheKeysAsBoundAndTheChosenLineSaysWhatEnterDoes)
         "P/Esc: pause and go on; Esc here: back to the race",
         "F11: fullscreen or window",
         "C: the next circuit",
-        "G: ghost car shown or hidden",
+        "G: your ghost, the driver's ghost or none",
         "Tab: this list; Tab again: back to the race",
         "Put every key back as the game comes",
     };

@@ -56,7 +56,7 @@ TEST(SettingsStore, EachUnusableLineIsToldWithTheFileAndTheRestUsed)
                                   ":3:5: the action \"jump\" is unknown; the actions are accelerate, brake, left, "
                                   "right, new-race, race-again, pause, music, fullscreen, next-circuit, ghost and "
                                   "list\n" +
-                                  path + ":4:8: ghost must be shown or hidden\n");
+                                  path + ":4:8: ghost must be shown, driver or hidden\n");
 }
 
 // Whatever else stands at the name, the game starts at once on the defaults, with one line.

@@ -51,6 +51,8 @@ TEST(SettingsReader, UsesEachGoodLineAndTellsEachLineItCannotUse)
     musicOff.musicOn = false;
     Settings hidden;
     hidden.ghost = GhostChoice::hidden;
+    Settings driver;
+    driver.ghost = GhostChoice::driver;
     Settings fullscreen;
     fullscreen.fullscreen = true;
     Settings oval;
@@ -69,6 +71,7 @@ TEST(SettingsReader, UsesEachGoodLineAndTellsEachLineItCannotUse)
         {"music off", "music: off\n", musicOff, ""},
         {"music in any case, blanks around", "  music\t:  OFF \n", musicOff, ""},
         {"ghost hidden", "ghost: hidden\n", hidden, ""},
+        {"the driver's ghost", "ghost: Driver\n", driver, ""},
         {"fullscreen on", "fullscreen: on\n", fullscreen, ""},
         {"a circuit by its name", "circuit: Long Oval  \n", oval, ""},
         {"blank lines passed over", "\n   \nmusic: off\n\n", musicOff, ""},
@@ -111,7 +114,7 @@ TEST(SettingsReader, UsesEachGoodLineAndTellsEachLineItCannotUse)
         {"a key line given twice", "key list: L\nkey list: K\n", withKey(defaults, Action::list, Key::L),
          "3:1: the setting key list is given twice, first on line 2; remove one\n"},
         {"a bad on or off", "fullscreen: yes\n", defaults, "2:13: fullscreen must be on or off\n"},
-        {"a bad ghost", "ghost: driver\n", defaults, "2:8: ghost must be shown or hidden\n"},
+        {"a bad ghost", "ghost: faint\n", defaults, "2:8: ghost must be shown, driver or hidden\n"},
         {"a bad circuit name", "circuit:\n", defaults,
          "2:9: the circuit must be a circuit's name as its file gives it, 1 to 40 printable ASCII characters\n"},
         {"a pad input that does not parse", "pad accelerate: button 0, button 32\n", defaults,

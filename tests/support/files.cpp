@@ -1,6 +1,7 @@
 #include "files.hpp"
 
 #include "circuit.hpp"
+#include "ghost.hpp"
 #include "media.hpp"
 
 #include <algorithm>
@@ -63,6 +64,15 @@ void linkShippedCircuits(const std::filesystem::path& folder)
         std::filesystem::create_symlink(entry.path(), folder / tolvenkix::circuitFolder / entry.path().filename());
 }
 
+void linkDriverGhosts(const std::filesystem::path& folder)
+{
+    const std::filesystem::path ghosts = folder / tolvenkix::shippedDriverGhostFolder;
+    std::filesystem::create_directories(ghosts);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(assetsDirectory() / tolvenkix::shippedDriverGhostFolder))
+        std::filesystem::create_symlink(entry.path(), ghosts / entry.path().filename());
+}
+
 std::string readFile(const std::filesystem::path& path)
 {
     // Through rdbuf rather than istreambuf_iterator, whose inlined code GCC flags under -Wnull-dereference.
@@ -115,14 +125,15 @@ std::optional<ScoreTable> tableFromText(const std::string& text)
     return table;
 }
 
-std::string smallLoopCircuit(const std::string& name)
+std::string smallLoopCircuit(const std::string& name, const std::string& authorSeconds)
 {
     return std::string(tolvenkix::circuitFormatLine) + "\nname: " + name +
            "\n"
            "start: 10 2\n"
            "facing: left\n"
            "split: 12 7\n"
-           "route: 1 2 3 4 1\n"
+           "route: 1 2 3 4 1\n" +
+           (authorSeconds.empty() ? "" : "author: " + authorSeconds + "\n") +
            "---\n"
            "  --------------------  \n"
            " /                    \\ \n"

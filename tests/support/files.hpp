@@ -11,6 +11,7 @@
 //   tableText / tableFromText  the high-score table as the game saves it: one whole number a line
 //   smallLoopCircuit(name)     a circuit file's text: a small loop the car starts on, facing left
 //   deadEndCircuit()           one --check accepts but no car can lap
+//   linkDriverGhosts(folder)   the driver's shipped ghosts into its driver_ghosts/, as the launcher links them
 
 #include <cstdint>
 #include <filesystem>
@@ -51,6 +52,7 @@ private:
 [[nodiscard]] std::filesystem::path assetsDirectory();
 void linkAssets(const std::filesystem::path& folder);
 void linkShippedCircuits(const std::filesystem::path& folder);
+void linkDriverGhosts(const std::filesystem::path& folder);
 
 [[nodiscard]] std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
@@ -65,8 +67,10 @@ using ScoreTable = std::vector<std::int32_t>;
 [[nodiscard]] std::optional<ScoreTable> tableFromText(const std::string& text);
 
 // A loop of 24 columns by 13 rows round an infield, with the split inside the infield and the
-// start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name.
-[[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop");
+// start on the top straight, so that the lap 1 2 3 4 1 can be driven; under the given name, and
+// with this author's time in seconds when one is given (without, a game searches it in the background).
+[[nodiscard]] std::string smallLoopCircuit(const std::string& name = "Square Loop",
+                                           const std::string& authorSeconds = "");
 
 // "Dead End": usable by --check's rules, as each step of the route has road across somewhere; but
 // the lane down into quadrant 2 ends there, and the road into quadrant 3 is another one.

@@ -99,15 +99,18 @@ link_assets() {
     done
 }
 
-# The shipped circuits into FOLDER/circuits/; a regular file of the same name there is the player's.
+# The shipped circuits into FOLDER/circuits/ and the driver's laps of them into FOLDER/driver_ghosts/;
+# a regular file of the same name there is the player's.
 link_circuits() {
-    local circuit link
-    mkdir -p "$1/circuits"
-    for circuit in "$root"/assets/circuits/*.txt; do
-        link=$1/circuits/${circuit##*/}
-        if [ -L "$link" ] || [ ! -e "$link" ]; then
-            ln -sfn "$circuit" "$link"
-        fi
+    local folder file link
+    for folder in circuits driver_ghosts; do
+        mkdir -p "$1/$folder"
+        for file in "$root/assets/$folder"/*.txt; do
+            link=$1/$folder/${file##*/}
+            if [ -L "$link" ] || [ ! -e "$link" ]; then
+                ln -sfn "$file" "$link"
+            fi
+        done
     done
 }
 
