@@ -136,7 +136,7 @@ TEST_F(GameNewRace, RStartsANewRaceFromTheStateOfAFreshStartWithoutLoadingAnythi
 
     expectFreshRace("after R");
     EXPECT_EQ(readFile(scores), recorded) << "the new race touched the file";
-    EXPECT_FALSE(game.ghost.isShown()) << "G lasts until the window closes";
+    EXPECT_FALSE(game.ghost.isShown()) << "the choice G made lasts from race to race";
     EXPECT_LT(game.raceClock.getElapsedTime(), sf::seconds(1));
     EXPECT_EQ(game.trackText.getOutlineThickness(), 0.0f);
     EXPECT_TRUE(game.raceEnd.lineTexts().empty());
