@@ -69,29 +69,6 @@ protected:
         throw std::runtime_error("the game did not show \"" + text + "\": " + name);
     }
 
-    // The list's row drawn in the chosen row's colour, once a picture shows it there; a fatal failure when none comes.
-    void waitUntilChosen(int row, const std::string& name)
-    {
-        const auto yellowIn = [](const Screenshot& shot, int index) {
-            const int top = static_cast<int>(tolvenkix::circuitListFirstRowY +
-                                             static_cast<float>(index) * tolvenkix::circuitListRowSpacing);
-            return shot.countPixels({0, top, 1000, static_cast<int>(tolvenkix::circuitListRowSpacing)}, isYellow);
-        };
-        const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
-        std::optional<Screenshot> shot;
-        do {
-            shot = x11.capture(window);
-            if (shot && yellowIn(*shot, row) >= 100 && yellowIn(*shot, row - 1) == 0 && yellowIn(*shot, row + 1) == 0) {
-                saveScreenshot(*shot, name);
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < deadline);
-        if (shot)
-            saveScreenshot(*shot, name);
-        FAIL() << "the list did not mark row " << row << ": " << name;
-    }
-
     [[nodiscard]] std::optional<long> clockSeconds(const Screenshot& shot) const
     {
         return View(look, shot, nowhere).numberAfter("00:", tolvenkix::readoutCharacterSize, clockTextAt);
@@ -221,7 +198,7 @@ TEST_F(Circuits, TabListsTheShippedCircuitsHoldsTheRaceAndEnterRacesTheChosenOne
     ASSERT_NO_FATAL_FAILURE(
         waitUntilShown("CIRCUITS  1 of 3", tolvenkix::circuitListTitleCharacterSize, listTitleAt, "list-again"));
     for (int row = 0; row < 3; ++row) {
-        ASSERT_NO_FATAL_FAILURE(waitUntilChosen(row, "row-" + std::to_string(row)));
+        ASSERT_TRUE(waitUntilListMarks(row, "row-" + std::to_string(row))) << "the list did not mark row " << row;
         if (row < 2)
             press(XK_Down);
     }

@@ -250,8 +250,8 @@ TEST_F(RaceEndToEnd, EnterOnTheEndScreenStartsASecondRaceWhoseBestLapJoinsTheFir
         ASSERT_TRUE(fix);
         EXPECT_EQ(fix->car, sf::Vector2i(1000, 80)) << "the car did not rest on the start line";
     }
-    // G hides the ghost; the driver reads the circuit without it. The frame the game was drawing as G
-    // came may still show the ghost.
+    // G turns to the driver's ghost, of which this folder has none, so no ghost car is drawn; the
+    // driver reads the circuit without it. The frame the game was drawing as G came may still show the ghost.
     x11.keyDown(XK_g);
     x11.keyUp(XK_g);
     waitForFrame("ghost-hidden", [](const Screenshot& shot) { return ghostIn(shot).pixels <= 3u; });

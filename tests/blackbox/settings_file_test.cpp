@@ -59,30 +59,6 @@ protected:
         return View(look, shot.greenAlone(speedArea), nowhere).shows(readout.text, readout.characterSize, speedOrigin);
     }
 
-    // The first picture whose list marks this row alone in the chosen row's colour, saved under the name;
-    // captured, not waited for as fresh frames, as the list holds the race. A failure when none does.
-    void waitUntilListMarks(int row, const std::string& name)
-    {
-        const auto yellowIn = [](const Screenshot& shot, int index) {
-            const int top = static_cast<int>(tolvenkix::circuitListFirstRowY +
-                                             static_cast<float>(index) * tolvenkix::circuitListRowSpacing);
-            return shot.countPixels({0, top, 1000, static_cast<int>(tolvenkix::circuitListRowSpacing)}, isYellow);
-        };
-        const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
-        std::optional<Screenshot> shot;
-        do {
-            shot = x11.capture(window);
-            if (shot && yellowIn(*shot, row) >= 100 && yellowIn(*shot, row - 1) == 0 && yellowIn(*shot, row + 1) == 0) {
-                saveScreenshot(*shot, name);
-                return;
-            }
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < deadline);
-        if (shot)
-            saveScreenshot(*shot, name);
-        ADD_FAILURE() << "the list did not mark row " << row << ": " << name;
-    }
-
     // The settings file once it holds the line, read whole; a failure when it never does.
     std::string waitForSettingsLine(const std::string& line)
     {
@@ -123,7 +99,7 @@ TEST_F(SettingsFile, MusicOffAndTheCircuitChosenByCAreThereAtTheNextStart)
     // Started again, the race is on the circuit chosen: the list opens on the one in use.
     ASSERT_NO_FATAL_FAILURE(start());
     press(XK_Tab);
-    waitUntilListMarks(1, "list-at-the-next-start");
+    EXPECT_TRUE(waitUntilListMarks(1, "list-at-the-next-start")) << "the list did not mark the circuit in use";
     EXPECT_EQ(game->stderrText(), "");
     ASSERT_NO_FATAL_FAILURE(closeAndExpectExit());
 }

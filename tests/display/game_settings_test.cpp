@@ -157,6 +157,8 @@ TEST_F(SettingsChanges, MGAndCAreEachSavedAsTheyAreMadeAndNothingElseWrites)
     press(XK_m);
     EXPECT_TRUE(fileSays("music: off")) << settingsText();
     press(XK_g);
+    EXPECT_TRUE(fileSays("ghost: driver")) << settingsText();
+    press(XK_g);
     EXPECT_TRUE(fileSays("ghost: hidden")) << settingsText();
     press(XK_c);
     EXPECT_TRUE(fileSays("circuit: Square Loop")) << settingsText();

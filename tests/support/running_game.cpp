@@ -1,6 +1,7 @@
 #include "running_game.hpp"
 
 #include "car_tuning.hpp"
+#include "circuit_list.hpp"
 
 #include <cmath>
 #include <stdexcept>
@@ -28,6 +29,28 @@ Screenshot RunningGame::freshFrame(const std::string& name)
         throw std::runtime_error("the game drew no new frame");
     saveScreenshot(*shot, name);
     return *shot;
+}
+
+bool RunningGame::waitUntilListMarks(int row, const std::string& name)
+{
+    const auto yellowIn = [](const Screenshot& shot, int index) {
+        const int top = static_cast<int>(tolvenkix::circuitListFirstRowY +
+                                         static_cast<float>(index) * tolvenkix::circuitListRowSpacing);
+        return shot.countPixels({0, top, 1000, static_cast<int>(tolvenkix::circuitListRowSpacing)}, isYellow);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + frameTimeout;
+    std::optional<Screenshot> shot;
+    do {
+        shot = x11.capture(window);
+        if (shot && yellowIn(*shot, row) >= 100 && yellowIn(*shot, row - 1) == 0 && yellowIn(*shot, row + 1) == 0) {
+            saveScreenshot(*shot, name);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    if (shot)
+        saveScreenshot(*shot, name);
+    return false;
 }
 
 Screenshot RunningGame::waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,

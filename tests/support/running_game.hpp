@@ -6,6 +6,7 @@
 //   RunningGame                     a fixture: a test folder with the assets, a display session, and
 //                                   start() / freshFrame() / closeAndExpectExit() around the checks, and
 //                                   waitForFrame(): fresh frames until one shows what the test steers for,
+//                                   waitUntilListMarks(): the circuit list's chosen row as the screen marks it,
 //                                   turnAtRestTo(): the car turned until its glyph shows the heading
 // A new black-box test derives from RunningGame (or uses GameProcess for a game that must not start)
 // and holds only its checks.
@@ -59,6 +60,10 @@ protected:
     // last frame saved, when none does within the limit.
     Screenshot waitForFrame(const std::string& name, const std::function<bool(const Screenshot&)>& shows,
                             std::chrono::seconds limit = steerTimeout);
+    // Whether a capture showed the list of the circuits marking this row alone in the chosen row's
+    // colour, within frameTimeout; the last capture is saved under the name. Captures, not fresh
+    // frames, as the list holds the race.
+    [[nodiscard]] bool waitUntilListMarks(int row, const std::string& name);
     // The car's heading in degrees, as carHeading reads it, once two fresh frames show the same.
     double settledHeading(const GameLook& look, sf::Vector2i car);
     // Turns the car at rest at that place until its heading is within the tolerance of the target, in
