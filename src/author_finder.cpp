@@ -17,8 +17,10 @@
 namespace tolvenkix {
 namespace {
 
-// The lowest priority there is: the search takes only what the game and everything else leave.
-constexpr int searchNiceness = 19;
+// Low enough that the game's frames, which sleep most of their time, always come first; not the
+// lowest, at which a busy machine (another process on every core) leaves the search under 2 % of a
+// core and a small circuit's time takes minutes instead of seconds.
+constexpr int searchNiceness = 10;
 
 void lowerThisThreadsPriority()
 {

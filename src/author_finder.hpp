@@ -15,7 +15,7 @@
 namespace tolvenkix {
 
 // The authors' times of the circuit files that give none, found by the game's driver on a thread of
-// its own from the game's start, at the lowest priority and one circuit at a time, so that no frame
+// its own from the game's start, at a low priority and one circuit at a time, so that no frame
 // waits for it or costs more. Each circuit is searched once by its tag: what was found is kept in
 // the cache folder (its time in found_times.txt, its lap as the circuit's driver's ghost) and read
 // back at the next start. Closing the game calls the search off; a search called off stores nothing.
