@@ -146,19 +146,13 @@ TEST(CircuitCheck, TellsEachFilesProblemsOrThatItIsUsableWithoutADisplay)
          "tolvenkix: missing.txt: there is no such file\n"},
         {"a folder", {"--check", "."}, 2, "", "tolvenkix: .: not a regular file\n"},
     };
-    const char* const testDisplay = std::getenv("DISPLAY");
-    const std::string kept = testDisplay != nullptr ? testDisplay : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const TemporaryFolder logs;
-        unsetenv("DISPLAY");
-        ChildProcess game(folder.path(), gameExecutable(), c.arguments, logs.path());
-        setenv("DISPLAY", kept.c_str(), 1);
-        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
-        ASSERT_TRUE(status.has_value()) << "still running";
-        EXPECT_EQ(*status, ExitStatus::exitedWith(c.status));
-        EXPECT_EQ(game.stdoutText(), c.report);
-        EXPECT_EQ(game.stderrText(), c.errors);
+        const HeadlessRun run = runWithoutDisplay(folder.path(), c.arguments);
+        ASSERT_TRUE(run.status.has_value()) << "still running";
+        EXPECT_EQ(*run.status, ExitStatus::exitedWith(c.status));
+        EXPECT_EQ(run.out, c.report);
+        EXPECT_EQ(run.err, c.errors);
     }
 }
 

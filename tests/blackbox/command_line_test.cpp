@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -32,22 +31,17 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutADisplayAndAnUnknownOptionGetsTheUs
         {{"--frobnicate"}, 2, "", {}, "tolvenkix: unknown option '--frobnicate'\nUsage: tolvenkix [OPTION]\n"},
         {{"high_scores.txt"}, 2, "", {}, "tolvenkix: unknown option 'high_scores.txt'\nUsage: tolvenkix [OPTION]\n"},
     };
-    const char* const testDisplay = std::getenv("DISPLAY");
-    const std::string kept = testDisplay != nullptr ? testDisplay : "";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.front());
         const TemporaryFolder folder;
-        unsetenv("DISPLAY");
-        ChildProcess game(folder.path(), gameExecutable(), c.arguments, folder.path());
-        setenv("DISPLAY", kept.c_str(), 1);
-        const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
-        ASSERT_TRUE(status.has_value()) << "still running";
-        EXPECT_EQ(*status, ExitStatus::exitedWith(c.status));
-        const std::string out = game.stdoutText();
+        const HeadlessRun run = runWithoutDisplay(folder.path(), c.arguments);
+        ASSERT_TRUE(run.status.has_value()) << "still running";
+        EXPECT_EQ(*run.status, ExitStatus::exitedWith(c.status));
+        const std::string& out = run.out;
         EXPECT_EQ(out.substr(0, c.stdoutStart.size()), c.stdoutStart) << out;
         for (const std::string& line : c.stdoutLines)
             EXPECT_NE(out.find("\n" + line), std::string::npos) << line;
-        const std::string errors = game.stderrText();
+        const std::string& errors = run.err;
         EXPECT_EQ(errors.substr(0, c.stderrText.size()), c.stderrText) << errors;
         if (c.stderrText.empty()) {
             EXPECT_EQ(errors, "");

@@ -14,10 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -35,15 +35,9 @@ struct DriveRun {
 
 DriveRun drive(const TemporaryFolder& folder, const std::vector<std::string>& arguments)
 {
-    const TemporaryFolder logs;
-    const char* const testDisplay = std::getenv("DISPLAY");
-    const std::string kept = testDisplay != nullptr ? testDisplay : "";
-    unsetenv("DISPLAY");
-    ChildProcess game(folder.path(), gameExecutable(), arguments, logs.path());
-    setenv("DISPLAY", kept.c_str(), 1);
-    const std::optional<ExitStatus> status = game.waitForExit(driveTimeout);
-    EXPECT_TRUE(status.has_value()) << "still running";
-    return {status.value_or(ExitStatus::exitedWith(-1)), game.stdoutText(), game.stderrText()};
+    HeadlessRun run = runWithoutDisplay(folder.path(), arguments, driveTimeout);
+    EXPECT_TRUE(run.status.has_value()) << "still running";
+    return {run.status.value_or(ExitStatus::exitedWith(-1)), std::move(run.out), std::move(run.err)};
 }
 
 TEST(DriveOption, DrivesALapWritesItsGhostAndTellsWhyThereIsNone)

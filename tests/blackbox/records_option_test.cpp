@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -20,7 +19,6 @@ using namespace tolvenkix::testing;
 TEST(Records, OneLinePerCircuitWithoutADisplay)
 {
     const TemporaryFolder folder;
-    const TemporaryFolder logs;
     const std::filesystem::path circuits = folder.path() / tolvenkix::circuitFolder;
     std::filesystem::create_directory(circuits);
     writeFile(circuits / "a_loop.txt", smallLoopCircuit("First Loop"));
@@ -37,22 +35,17 @@ TEST(Records, OneLinePerCircuitWithoutADisplay)
     writeFile(folder.path() / tolvenkix::foundTimesFileName,
               tolvenkix::foundTimesText({{thirdTag, 3640, "Third Loop"}}));
 
-    const char* const testDisplay = std::getenv("DISPLAY");
-    const std::string kept = testDisplay != nullptr ? testDisplay : "";
-    unsetenv("DISPLAY");
-    ChildProcess game(folder.path(), gameExecutable(), {"--records"}, logs.path());
-    setenv("DISPLAY", kept.c_str(), 1);
-    const std::optional<ExitStatus> status = game.waitForExit(exitTimeout);
-    ASSERT_TRUE(status.has_value()) << "still running";
-    EXPECT_EQ(*status, ExitStatus::exitedWith(0));
-    EXPECT_EQ(game.stdoutText(), "Home circuit: best " + tolvenkix::secondsText(authorMs) + ", author; author " +
-                                     tolvenkix::secondsText(authorMs) +
-                                     "\n"
-                                     "First Loop: best 30.000 s; no author's time\n"
-                                     "Second Loop: no best yet; no author's time - high_scores-b_loop.txt holds "
-                                     "something that is not a score\n"
-                                     "Third Loop: no best yet; author 3.640 s\n");
-    EXPECT_EQ(game.stderrText().rfind("circuits/broken.txt:1:1: ", 0), 0u) << game.stderrText();
+    const HeadlessRun run = runWithoutDisplay(folder.path(), {"--records"});
+    ASSERT_TRUE(run.status.has_value()) << "still running";
+    EXPECT_EQ(*run.status, ExitStatus::exitedWith(0));
+    EXPECT_EQ(run.out, "Home circuit: best " + tolvenkix::secondsText(authorMs) + ", author; author " +
+                           tolvenkix::secondsText(authorMs) +
+                           "\n"
+                           "First Loop: best 30.000 s; no author's time\n"
+                           "Second Loop: no best yet; no author's time - high_scores-b_loop.txt holds "
+                           "something that is not a score\n"
+                           "Third Loop: no best yet; author 3.640 s\n");
+    EXPECT_EQ(run.err.rfind("circuits/broken.txt:1:1: ", 0), 0u) << run.err;
     EXPECT_EQ(readFile(folder.path() / "high_scores-b_loop.txt"), "70000\nlap\n") << "the records changed a table";
 }
 

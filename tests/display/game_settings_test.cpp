@@ -12,6 +12,7 @@
 
 #include "files.hpp"
 #include "game_focus.hpp"
+#include "processes.hpp"
 #include "x11_session.hpp"
 
 #include <SFML/Window/VideoMode.hpp>
@@ -20,9 +21,7 @@
 
 #include <cmath>
 #include <filesystem>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -33,20 +32,6 @@ using Key = sf::Keyboard::Key;
 
 constexpr float frame = 0.03f;
 const std::string formatLine = std::string(tolvenkix::settingsFormatLine) + "\n";
-
-// Standard error taken while the object lives.
-class CapturedErrors {
-public:
-    CapturedErrors() : kept(std::cerr.rdbuf(text.rdbuf())) {}
-    ~CapturedErrors() { std::cerr.rdbuf(kept); }
-    CapturedErrors(const CapturedErrors&) = delete;
-    CapturedErrors& operator=(const CapturedErrors&) = delete;
-    [[nodiscard]] std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* kept;
-};
 
 // What the settings file says, and the game as it stands once it is built, before its first frame.
 TEST(GameSettings, AtStartTheGameIsAsTheFileSaysBeforeItsFirstFrame)
@@ -89,7 +74,7 @@ TEST(GameSettings, AtStartTheGameIsAsTheFileSaysBeforeItsFirstFrame)
         EXPECT_EQ(game.highScoreFile, game.circuits.current().highScoreFile);
         EXPECT_EQ(game.keyControls.bindings().keyFor(tolvenkix::Action::accelerate), c.accelerateKey);
         EXPECT_FALSE(game.session.isFullscreen());
-        EXPECT_EQ(errors.str(), c.errors);
+        EXPECT_EQ(errors.text(), c.errors);
     }
 }
 

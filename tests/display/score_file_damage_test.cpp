@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -37,21 +36,6 @@ const std::string scores = tolvenkix::highScoreFileName;
 const std::string keptCopy = scores + ".corrupt";
 const std::set<std::string> assetsAndScores{tolvenkix::fontFile, tolvenkix::musicFile, scores};
 const std::set<std::string> assetsScoresAndCopy{tolvenkix::fontFile, tolvenkix::musicFile, scores, keptCopy};
-
-// What the game writes to std::cerr while it lives.
-class StandardErrorCapture {
-public:
-    StandardErrorCapture() : previous(std::cerr.rdbuf(captured.rdbuf())) {}
-    ~StandardErrorCapture() { std::cerr.rdbuf(previous); }
-    StandardErrorCapture(const StandardErrorCapture&) = delete;
-    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
-
-    [[nodiscard]] std::string text() const { return captured.str(); }
-
-private:
-    std::ostringstream captured;
-    std::streambuf* previous;
-};
 
 // Root writes where the modes forbid it; with CAP_DAC_OVERRIDE out of force, this thread is held
 // to them as a player is. Put back at the end of the scope.
@@ -92,7 +76,7 @@ protected:
     // Returns what the game wrote to the standard error stream.
     static std::string finish(Game& game, const Laps& laps)
     {
-        const StandardErrorCapture errors;
+        const CapturedErrors errors;
         game.lapScores.assign(laps.begin(), laps.end());
         game.displayEndGame();
         return errors.text();

@@ -7,14 +7,16 @@
 //   runCommand     a short-lived program run to its end, with its output
 //   runLimited     a function run in a forked child as `nobody` and/or under a file size limit
 //   ChildFolder    a folder of its own in a temporary working folder, which such a child can reach
+//   CapturedErrors what this process writes to std::cerr while the object lives
 
 #include "files.hpp"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
+#include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,21 @@ public:
 private:
     TestFolder top{false};
     std::filesystem::path folder;
+};
+
+// What this process writes to std::cerr while the object lives, kept from the terminal.
+class CapturedErrors {
+public:
+    CapturedErrors() : kept(std::cerr.rdbuf(captured.rdbuf())) {}
+    ~CapturedErrors() { std::cerr.rdbuf(kept); }
+    CapturedErrors(const CapturedErrors&) = delete;
+    CapturedErrors& operator=(const CapturedErrors&) = delete;
+
+    [[nodiscard]] std::string text() const { return captured.str(); }
+
+private:
+    std::ostringstream captured;
+    std::streambuf* kept;
 };
 
 } // namespace tolvenkix::testing

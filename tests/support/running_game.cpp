@@ -4,6 +4,7 @@
 #include "circuit_list.hpp"
 
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -12,6 +13,23 @@ namespace tolvenkix::testing {
 std::filesystem::path gameExecutable()
 {
     return TOLVENKIX_EXECUTABLE;
+}
+
+HeadlessRun runWithoutDisplay(const std::filesystem::path& workingFolder, const std::vector<std::string>& arguments,
+                              std::chrono::milliseconds timeout)
+{
+    const TemporaryFolder logs;
+    const char* const testDisplay = std::getenv("DISPLAY");
+    const std::string kept = testDisplay != nullptr ? testDisplay : "";
+    unsetenv("DISPLAY");
+    ChildProcess game(workingFolder, gameExecutable(), arguments, logs.path());
+    if (testDisplay != nullptr)
+        setenv("DISPLAY", kept.c_str(), 1);
+    HeadlessRun run;
+    run.status = game.waitForExit(timeout);
+    run.out = game.stdoutText();
+    run.err = game.stderrText();
+    return run;
 }
 
 void RunningGame::start(const std::vector<std::string>& arguments)

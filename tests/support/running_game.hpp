@@ -2,6 +2,7 @@
 
 // The built game, run as a player runs it:
 //   gameExecutable(), GameProcess   the game as a child process, by default the one this tree built
+//   runWithoutDisplay()             the game run to its end with DISPLAY unset, for the options that need none
 //   gameWindowTitle, the timeouts   named here once, for every test that starts the game
 //   RunningGame                     a fixture: a test folder with the assets, a display session, and
 //                                   start() / freshFrame() / closeAndExpectExit() around the checks, and
@@ -49,6 +50,20 @@ public:
     {
     }
 };
+
+// How a run of the game without a display ended and what it printed.
+struct HeadlessRun {
+    // Empty when the game was still running at the timeout; it is killed then.
+    std::optional<ExitStatus> status;
+    std::string out;
+    std::string err;
+};
+
+// Runs the game in the working folder with these arguments and DISPLAY unset, as on a machine with
+// no display, until it ends or the timeout passes; its streams are kept in a folder of their own.
+[[nodiscard]] HeadlessRun runWithoutDisplay(const std::filesystem::path& workingFolder,
+                                            const std::vector<std::string>& arguments,
+                                            std::chrono::milliseconds timeout = exitTimeout);
 
 class RunningGame : public ::testing::Test {
 protected:
