@@ -111,12 +111,13 @@ void Game::runFrame(float dt)
     if (isRacing() && !pause.isPaused())
         updateRaceProgress(raceTime());
     handleEvents();
-    if (isRacing() && !pause.isPaused())
-        driveCar(tolvenkix::controlsStep(dt));
-    if (isRacing() && !pause.isPaused())
+    if (isRacing() && !pause.isPaused()) {
+        const float step = tolvenkix::controlsStep(dt);
+        driveCar(step);
         notices.update(
-            tolvenkix::controlsStep(dt), racecar.getMotion(),
-            [this](float x, float y) { return isTrackCollision(x, y); }, quadrantLog, currentCircuit().route);
+            step, racecar.getMotion(), [this](float x, float y) { return isTrackCollision(x, y); }, quadrantLog,
+            currentCircuit().route);
+    }
 
     const sf::Vector2f car(racecar.getX(), racecar.getY());
     window.clear(sf::Color::Black);
