@@ -65,9 +65,7 @@ std::optional<Cell> cellOf(std::string_view text)
 
 std::optional<Facing> facingOf(std::string_view text)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string lower = lowerCase(text);
     if (lower == "left")
         return Facing::left;
     if (lower == "right")
@@ -165,20 +163,10 @@ std::optional<CircuitLines> circuitLinesOf(std::string_view text, Problems& prob
         problems.push_back(tooLargeProblem(text));
         return std::nullopt;
     }
-    // Editors show no byte-order mark, so columns on the first line are counted without it.
-    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
-        text.remove_prefix(byteOrderMark.size());
     CircuitLines file{linesOf(text), 1};
     const std::vector<std::string_view>& lines = file.lines;
-    if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
-        tell(problems, 1, 1, "the file is empty");
-        return std::nullopt;
-    }
-    const std::string_view first = lines.front();
-    const std::size_t firstColon = first.find(':');
-    if (firstColon == std::string_view::npos || trimmed(first.substr(0, firstColon)) != formatKey ||
-        trimmed(first.substr(firstColon + 1)) != formatVersion) {
-        tell(problems, 1, 1, std::string("the first line must be \"") + circuitFormatLine + "\"");
+    if (std::optional<std::string> fault = formatLineFault(lines, formatKey, formatVersion, circuitFormatLine)) {
+        tell(problems, 1, 1, std::move(*fault));
         return std::nullopt;
     }
     // Without the marker the picture would read as header lines; that is the likelier mistake.
@@ -210,26 +198,22 @@ Header headerOf(const CircuitLines& file, Problems& problems)
 {
     Header header;
     for (std::size_t line = 1; line < file.marker; ++line) {
-        const std::string_view entry = file.lines[line];
-        const std::size_t keyBegin = leadingBlanks(entry);
-        if (keyBegin == entry.size())
+        const KeyValueLine entry = keyValueOf(file.lines[line]);
+        if (entry.kind == KeyValueLine::blank)
             continue;
-        const std::size_t colon = entry.find(':');
-        if (colon == std::string_view::npos) {
-            tell(problems, line + 1, keyBegin + 1, "this line is not a \"key: value\" line");
+        if (entry.kind == KeyValueLine::noColon) {
+            tell(problems, line + 1, entry.keyColumn, notKeyValueMessage);
             continue;
         }
-        const std::string key(trimmed(entry.substr(0, colon)));
+        const std::string key(entry.key);
         if (std::find(std::begin(headerKeys), std::end(headerKeys), key) == std::end(headerKeys)) {
-            tell(problems, line + 1, keyBegin + 1,
+            tell(problems, line + 1, entry.keyColumn,
                  "the key \"" + key + "\" is unknown; the keys are name, start, facing, split, route and author");
             continue;
         }
-        const std::size_t valueBegin = colon + 1 + leadingBlanks(entry.substr(colon + 1));
-        const Entry value{withoutTrailingBlanks(entry.substr(valueBegin)), line + 1, valueBegin + 1};
-        const auto [kept, added] = header.emplace(key, value);
+        const auto [kept, added] = header.emplace(key, Entry{entry.value, line + 1, entry.valueColumn});
         if (!added)
-            tell(problems, line + 1, keyBegin + 1,
+            tell(problems, line + 1, entry.keyColumn,
                  "the key " + key + " is given twice, first on line " + std::to_string(kept->second.line));
     }
     for (const char* key : requiredKeys)
@@ -640,11 +624,6 @@ Circuit circuitFromFile(const CircuitFile& file, std::string_view stem, std::str
 std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std::ostream& messages)
 {
     namespace fs = std::filesystem;
-    const auto lowerCase = [](std::string text) {
-        std::transform(text.begin(), text.end(), text.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-        return text;
-    };
     std::error_code error;
     std::vector<fs::path> files;
     // Passed over, but named: what an author may have meant as a circuit.

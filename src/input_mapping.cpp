@@ -133,19 +133,6 @@ static_assert(std::size(axisNames) == sf::Joystick::AxisCount, "every axis has i
 constexpr std::string_view buttonWord = "button";
 constexpr std::string_view axisWord = "axis";
 
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
-
-bool sameInAnyCase(std::string_view a, std::string_view b)
-{
-    return lowerCase(a) == lowerCase(b);
-}
-
 std::size_t indexOf(Action action)
 {
     return static_cast<std::size_t>(action);

@@ -24,14 +24,6 @@ const char* const ghostChoiceNames[] = {"shown", "driver", "hidden"};
 
 const char* const plainSettings[] = {"music", "ghost", "fullscreen", "circuit"};
 
-std::string lowerCase(std::string_view text)
-{
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return lower;
-}
-
 std::optional<bool> onOrOff(std::string_view value)
 {
     const std::string lower = lowerCase(value);
@@ -165,33 +157,20 @@ struct NamedSetting {
 
 using Refusal = std::optional<SettingsProblem>;
 
-[[nodiscard]] bool isFormatLine(std::string_view first)
-{
-    const std::size_t colon = first.find(':');
-    return colon != std::string_view::npos && trimmed(first.substr(0, colon)) == formatKey &&
-           trimmed(first.substr(colon + 1)) == formatVersion;
-}
-
 // The line's parts; none for a blank line, and none, told, for one that is no "key: value" line.
 std::optional<SettingsEntry> entryOf(std::string_view text, std::size_t line, std::vector<SettingsProblem>& problems)
 {
-    const std::size_t keyBegin = leadingBlanks(text);
-    if (keyBegin == text.size())
+    const KeyValueLine parts = keyValueOf(text);
+    if (parts.kind == KeyValueLine::blank)
         return std::nullopt;
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) {
-        problems.push_back({line, keyBegin + 1, "this line is not a \"key: value\" line"});
+    if (parts.kind == KeyValueLine::noColon) {
+        problems.push_back({line, parts.keyColumn, notKeyValueMessage});
         return std::nullopt;
     }
-    const std::string_view keyText = withoutTrailingBlanks(text.substr(keyBegin, colon - keyBegin));
-    const std::size_t valueBegin = colon + 1 + leadingBlanks(text.substr(colon + 1));
-    const auto wordEnd = std::find_if(keyText.begin(), keyText.end(), isBlank);
-    return SettingsEntry{line,
-                         keyBegin + 1,
-                         keyText,
-                         keyText.substr(0, static_cast<std::size_t>(wordEnd - keyText.begin())),
-                         withoutTrailingBlanks(text.substr(valueBegin)),
-                         valueBegin + 1};
+    const auto wordEnd = std::find_if(parts.key.begin(), parts.key.end(), isBlank);
+    return SettingsEntry{line,        parts.keyColumn,
+                         parts.key,   parts.key.substr(0, static_cast<std::size_t>(wordEnd - parts.key.begin())),
+                         parts.value, parts.valueColumn};
 }
 
 // The setting the entry names; none, told, for an unknown setting or action.
@@ -358,16 +337,9 @@ const char* ghostChoiceName(GhostChoice choice)
 SettingsReading readSettings(std::string_view text)
 {
     SettingsReading reading;
-    // Editors show no byte-order mark, so columns on the first line are counted without it.
-    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
-        text.remove_prefix(byteOrderMark.size());
     const std::vector<std::string_view> lines = linesOf(text);
-    if (std::all_of(lines.begin(), lines.end(), [](std::string_view line) { return trimmed(line).empty(); })) {
-        reading.problems.push_back({1, 1, "the file is empty"});
-        return reading;
-    }
-    if (!isFormatLine(lines.front())) {
-        reading.problems.push_back({1, 1, std::string("the first line must be \"") + settingsFormatLine + "\""});
+    if (std::optional<std::string> fault = formatLineFault(lines, formatKey, formatVersion, settingsFormatLine)) {
+        reading.problems.push_back({1, 1, std::move(*fault)});
         return reading;
     }
     reading.isSettingsFile = true;
