@@ -148,13 +148,15 @@ std::vector<OverlayLine> endGameTimeLines(std::int32_t bestLap, const std::vecto
     return std::move(stack.lines);
 }
 
+sf::Vector2f endGameLinePosition(std::size_t index, sf::Vector2f car)
+{
+    const sf::Vector2f anchor = stackAnchor(car, endGameOffsetX);
+    return {anchor.x, anchor.y + lineOffset(index)};
+}
+
 OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car)
 {
-    LineStack stack(car, endGameOffsetX);
-    for (int i = 0; i < endGameMedalLineIndex; ++i)
-        stack.add("");
-    stack.add(text);
-    return std::move(stack.lines.back());
+    return {text, endGameLinePosition(endGameMedalLineIndex, car)};
 }
 
 std::string endGameHint(const KeyBindings& keys)
@@ -165,11 +167,7 @@ std::string endGameHint(const KeyBindings& keys)
 
 OverlayLine endGameHintLine(const KeyBindings& keys, sf::Vector2f car)
 {
-    LineStack stack(car, endGameOffsetX);
-    for (int i = 0; i < endGameHintLineIndex; ++i)
-        stack.add("");
-    stack.add(endGameHint(keys));
-    return std::move(stack.lines.back());
+    return {endGameHint(keys), endGameLinePosition(endGameHintLineIndex, car)};
 }
 
 void SavedTimesList::draw(sf::RenderTarget& target, const sf::Font& font, const std::vector<std::uint32_t>& lapScores,

@@ -61,6 +61,9 @@ void writeSavedTimesLine(const std::vector<std::uint32_t>& lapScores, const std:
 [[nodiscard]] std::vector<OverlayLine> endGameTimeLines(std::int32_t bestLap,
                                                         const std::vector<std::int32_t>& highScores, sf::Vector2f car);
 
+// Where line `index` of the end screen's stack stands, counted as endGameLines counts them.
+[[nodiscard]] sf::Vector2f endGameLinePosition(std::size_t index, sf::Vector2f car);
+
 // The medal line, a line beneath the end screen's keys.
 [[nodiscard]] OverlayLine endGameMedalLine(const std::string& text, sf::Vector2f car);
 

@@ -4,19 +4,6 @@
 #include "overlays.hpp"
 
 namespace tolvenkix {
-namespace {
-
-// One line beneath the end screen's medal line, as far beneath it as it stands beneath the keys.
-sf::Vector2f endScreenNoticePosition(sf::Vector2f car)
-{
-    // Where the keys line stands does not depend on the keys it names.
-    const sf::Vector2f keys = endGameHintLine(defaultKeyBindings(), car).position;
-    const sf::Vector2f medal = endGameMedalLine("", car).position;
-    return medal + (medal - keys);
-}
-
-} // namespace
-
 void RaceNotices::update(float dt, const CarMotion& car, const std::function<bool(float, float)>& isWall,
                          const std::vector<QuadrantMark>& quadrantLog, const std::vector<std::int32_t>& route)
 {
@@ -76,7 +63,8 @@ void RaceNotices::draw(sf::RenderTarget& target, const sf::Font& font, sf::Vecto
     line.setFont(font);
     line.setCharacterSize(noticeCharacterSize);
     line.setFillColor(noticeColor);
-    line.setPosition(racing ? car + sf::Vector2f(noticeOffsetX, noticeOffsetY) : endScreenNoticePosition(car));
+    line.setPosition(racing ? car + sf::Vector2f(noticeOffsetX, noticeOffsetY)
+                            : endGameLinePosition(endGameMedalLineIndex + 1, car));
     target.draw(line);
 }
 
