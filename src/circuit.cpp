@@ -103,9 +103,9 @@ std::optional<std::uint32_t> millisecondsOf(std::string_view text)
 struct RouteFault {
     std::string message;
     std::size_t mark = 0;
+    // The rule that the route begins and ends in the start's quadrant.
+    bool startRule = false;
 };
-
-constexpr std::string_view routeStartRule = "the route must begin and end in the start's quadrant";
 
 std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std::int32_t startQuadrant)
 {
@@ -114,11 +114,10 @@ std::optional<RouteFault> routeFault(const std::vector<std::int32_t>& route, std
     for (std::size_t i = 0; i < route.size(); ++i)
         if (route[i] < 1 || route[i] > 4)
             return RouteFault{"the route's marks must be quadrants 1 to 4", i};
-    const std::string startQuadrantRule = std::string(routeStartRule) + ", quadrant " + std::to_string(startQuadrant);
-    if (route.front() != startQuadrant)
-        return RouteFault{startQuadrantRule, 0};
-    if (route.back() != startQuadrant)
-        return RouteFault{startQuadrantRule, route.size() - 1};
+    if (route.front() != startQuadrant || route.back() != startQuadrant)
+        return RouteFault{"the route must begin and end in the start's quadrant, quadrant " +
+                              std::to_string(startQuadrant),
+                          route.front() != startQuadrant ? 0 : route.size() - 1, true};
     for (std::size_t i = 1; i < route.size(); ++i)
         if (route[i] == route[i - 1])
             return RouteFault{"the route must not name the same quadrant twice in a row", i};
@@ -184,12 +183,15 @@ std::optional<CircuitLines> circuitLinesOf(std::string_view text, Problems& prob
     return file;
 }
 
-// A header line's value and where it stands in the file.
-struct Entry {
-    std::string_view value;
+// A value read from the header, with where it stands in the file.
+template <typename Value> struct Given {
+    Value value;
     std::size_t line = 0;
     std::size_t column = 0;
 };
+
+// A header line's value and where it stands in the file.
+using Entry = Given<std::string_view>;
 
 using Header = std::map<std::string, Entry, std::less<>>;
 
@@ -227,13 +229,6 @@ const Entry* entryOf(const Header& header, const char* key)
     const auto found = header.find(key);
     return found == header.end() ? nullptr : &found->second;
 }
-
-// A value read from the header, with where it stands in the file.
-template <typename Value> struct Given {
-    Value value;
-    std::size_t line = 0;
-    std::size_t column = 0;
-};
 
 // The start, the split and the route's marks as the header gives them, to be placed on the picture.
 struct Placing {
@@ -321,14 +316,12 @@ bool readPicture(const CircuitLines& file, CircuitFile& circuit, Problems& probl
     return fits;
 }
 
-// The start and the split on a picture that fits: a cell outside it is dropped; true when the start
-// is on the road.
-bool placeStartAndSplit(const CircuitLines& file, const CircuitFile& circuit, Placing& placing, Problems& problems)
+// The start and the split on a picture that fits: a cell outside it is dropped.
+void placeStartAndSplit(const CircuitLines& file, const CircuitFile& circuit, Placing& placing, Problems& problems)
 {
     const std::string size =
         std::to_string(circuit.columns) + " columns by " + std::to_string(circuit.rows.size()) + " rows";
     const auto inside = [&](Cell cell) { return cell.column < circuit.columns && cell.row < circuit.rows.size(); };
-    bool startOnRoad = false;
     if (placing.start) {
         const Given<Cell>& start = *placing.start;
         if (!inside(start.value)) {
@@ -337,14 +330,11 @@ bool placeStartAndSplit(const CircuitLines& file, const CircuitFile& circuit, Pl
         } else if (const char under = circuit.rows[start.value.row][start.value.column]; isWallCharacter(under))
             tell(problems, file.markerLine() + 1 + start.value.row, start.value.column + 1,
                  std::string("the start is on a wall character '") + under + "'");
-        else
-            startOnRoad = true;
     }
     if (placing.split && !inside(placing.split->value)) {
         tell(problems, placing.split->line, placing.split->column, "the split is outside the picture of " + size);
         placing.split.reset();
     }
-    return startOnRoad;
 }
 
 // Where a mark of the route stands in the file: at its number, or at the value for the route as a whole.
@@ -363,7 +353,7 @@ void checkRoute(const CircuitFile& circuit, const Placing& placing, Problems& pr
         fault = routeFault(circuit.route, quadrantOfCell(placing.start->value, placing.split->value));
     } else {
         fault = routeFault(circuit.route, circuit.route.empty() ? 1 : circuit.route.front());
-        if (fault && fault->message.rfind(routeStartRule, 0) == 0)
+        if (fault && fault->startRule)
             fault.reset();
     }
     if (fault)
@@ -476,10 +466,11 @@ CircuitReading readCircuit(std::string_view text)
     const Header header = headerOf(*file, problems);
     CircuitFile circuit;
     Placing placing = readHeaderValues(header, circuit, problems);
-    const bool pictureFits = readPicture(*file, circuit, problems);
-    const bool startOnRoad = pictureFits && placeStartAndSplit(*file, circuit, placing, problems);
+    if (readPicture(*file, circuit, problems))
+        placeStartAndSplit(*file, circuit, placing, problems);
     checkRoute(circuit, placing, problems);
-    if (problems.empty() && startOnRoad && placing.route && placing.split) {
+    // With no problem, every required key was read and placed: the start on the road, the split inside.
+    if (problems.empty() && placing.start && placing.split && placing.route) {
         circuit.start = placing.start->value;
         circuit.split = placing.split->value;
         checkLaps(circuit, *placing.route, problems);
