@@ -566,6 +566,25 @@ std::string ghostFileFor(std::string_view circuitStem)
     return fileNameFor(ghostFileName, circuitStem);
 }
 
+bool isCircuitWall(const Circuit& circuit, std::string_view picture, float x, float y)
+{
+    if (circuit.builtIn())
+        return isWallAt(picture, x, y);
+    return isWallUnder(picture, circuit.columns, circuit.cellWidth, circuit.cellHeight, x, y);
+}
+
+bool isCircuitWall(const Circuit& circuit, float x, float y)
+{
+    return isCircuitWall(circuit, circuit.picture, x, y);
+}
+
+WallCell wallCellOf(const Circuit& circuit)
+{
+    if (circuit.builtIn())
+        return {wallCellWidth, wallCellHeight};
+    return {static_cast<double>(circuit.cellWidth), static_cast<double>(circuit.cellHeight)};
+}
+
 Circuit builtInCircuit()
 {
     Circuit circuit;

@@ -123,6 +123,18 @@ struct Circuit {
     [[nodiscard]] bool builtIn() const { return columns == 0; }
 };
 
+// The game's wall test on a circuit: the built-in one's wall grid, or the character drawn under the
+// point in a file's cells; on the given picture, or on the circuit's own.
+[[nodiscard]] bool isCircuitWall(const Circuit& circuit, std::string_view picture, float x, float y);
+[[nodiscard]] bool isCircuitWall(const Circuit& circuit, float x, float y);
+
+// The cell the wall test reads a character for, in world pixels.
+struct WallCell {
+    double width = 0.0;
+    double height = 0.0;
+};
+[[nodiscard]] WallCell wallCellOf(const Circuit& circuit);
+
 [[nodiscard]] Circuit builtInCircuit();
 // `stem` is the file's name without ".txt"; `text` the whole file, whose fingerprint is the legacy tag.
 [[nodiscard]] Circuit circuitFromFile(const CircuitFile& file, std::string_view stem, std::string_view text,

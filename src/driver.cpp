@@ -81,8 +81,9 @@ RoadGrid roadGrid(const Circuit& circuit)
     const std::size_t cellsDown = builtIn ? trackRowCount + builtInExtraRows : circuit.rows;
     grid.columns = cellsAcross * subColumnsPerCell;
     grid.rows = cellsDown * subRowsPerCell;
-    grid.cellWidth = (builtIn ? wallCellWidth : static_cast<double>(circuit.cellWidth)) / subColumnsPerCell;
-    grid.cellHeight = (builtIn ? wallCellHeight : static_cast<double>(circuit.cellHeight)) / subRowsPerCell;
+    const WallCell cell = wallCellOf(circuit);
+    grid.cellWidth = cell.width / subColumnsPerCell;
+    grid.cellHeight = cell.height / subRowsPerCell;
     grid.road.resize(grid.columns * grid.rows);
     grid.quadrant.resize(grid.columns * grid.rows);
     for (std::size_t row = 0; row < grid.rows; ++row)
@@ -262,8 +263,7 @@ std::vector<DrivingHeld> inputsBack(const std::vector<std::vector<std::uint32_t>
 
 std::string furthestPlace(const Circuit& circuit, const CarMotion& car)
 {
-    const double width = circuit.builtIn() ? wallCellWidth : static_cast<double>(circuit.cellWidth);
-    const double height = circuit.builtIn() ? wallCellHeight : static_cast<double>(circuit.cellHeight);
+    const auto [width, height] = wallCellOf(circuit);
     const auto column = static_cast<long>(std::floor(static_cast<double>(car.x) / width));
     const auto row = static_cast<long>(std::floor(static_cast<double>(car.y) / height));
     return "column " + std::to_string(column) + ", row " + std::to_string(row);
@@ -415,8 +415,7 @@ bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion&
 {
     if (isCircuitWall(circuit, to.x, to.y))
         return true;
-    const double width = circuit.builtIn() ? wallCellWidth : static_cast<double>(circuit.cellWidth);
-    const double height = circuit.builtIn() ? wallCellHeight : static_cast<double>(circuit.cellHeight);
+    const auto [width, height] = wallCellOf(circuit);
     const double fromColumn = std::floor(static_cast<double>(from.x) / width);
     const double fromRow = std::floor(static_cast<double>(from.y) / height);
     const double toColumn = std::floor(static_cast<double>(to.x) / width);
@@ -427,13 +426,6 @@ bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion&
     const auto centre = [](double index, double size) { return static_cast<float>((index + 0.5) * size); };
     return isCircuitWall(circuit, centre(toColumn, width), centre(fromRow, height)) ||
            isCircuitWall(circuit, centre(fromColumn, width), centre(toRow, height));
-}
-
-bool isCircuitWall(const Circuit& circuit, float x, float y)
-{
-    if (circuit.builtIn())
-        return isWallAt(circuit.picture, x, y);
-    return isWallUnder(circuit.picture, circuit.columns, circuit.cellWidth, circuit.cellHeight, x, y);
 }
 
 CarMotion startMotion(const Circuit& circuit)

@@ -24,9 +24,6 @@ inline constexpr std::size_t driverRaceLaps = 3;
 inline constexpr float gameFontCellWidth = 14.0f;
 inline constexpr float gameFontCellHeight = 28.0f;
 
-// The game's wall test on a circuit: the built-in one's wall grid, or the character drawn under the point.
-[[nodiscard]] bool isCircuitWall(const Circuit& circuit, float x, float y);
-
 // Whether a car moving in one frame from one place to the next ends in a wall by the game's wall
 // test, or passes a wall cell on the way: a frame's way is shorter than a cell, so it crosses at
 // most one cell's corner, and both cells beside that corner must be road.
