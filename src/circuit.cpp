@@ -255,8 +255,7 @@ Placing readHeaderValues(const Header& header, CircuitFile& circuit, Problems& p
 {
     Placing placing;
     if (const Entry* name = entryOf(header, "name")) {
-        if (name->value.empty() || name->value.size() > circuitNameMaxLength ||
-            !std::all_of(name->value.begin(), name->value.end(), isPrintableAscii))
+        if (!isCircuitName(name->value))
             tell(problems, name->line, name->column, "the name must be 1 to 40 printable ASCII characters");
         circuit.name = std::string(name->value);
     }
@@ -564,6 +563,12 @@ std::string highScoreFileFor(std::string_view circuitStem)
 std::string ghostFileFor(std::string_view circuitStem)
 {
     return fileNameFor(ghostFileName, circuitStem);
+}
+
+bool isCircuitName(std::string_view text)
+{
+    return !text.empty() && text.size() <= circuitNameMaxLength &&
+           std::all_of(text.begin(), text.end(), isPrintableAscii);
 }
 
 bool isCircuitWall(const Circuit& circuit, std::string_view picture, float x, float y)

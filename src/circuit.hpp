@@ -24,6 +24,9 @@ inline constexpr std::size_t circuitMaxFiles = 100;
 inline constexpr std::size_t routeMinMarks = 3;
 inline constexpr std::size_t routeMaxMarks = 16;
 
+// Whether a text can be a circuit's name: 1 to circuitNameMaxLength printable ASCII characters.
+[[nodiscard]] bool isCircuitName(std::string_view text);
+
 // The name the circuit the game was built with shows when it is chosen again.
 inline constexpr const char* builtInCircuitName = "Home circuit";
 // Its author's lap time: the game's own driver's lap there (tolvenkix --drive), rounded up to the next 10 ms.

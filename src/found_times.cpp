@@ -30,9 +30,7 @@ bool isTag(std::string_view text)
 
 bool isName(std::string_view text)
 {
-    return !text.empty() && text.size() <= circuitNameMaxLength &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; }) && text.front() != ' ' &&
-           text.back() != ' ';
+    return isCircuitName(text) && text.front() != ' ' && text.back() != ' ';
 }
 
 // The second field: a time in milliseconds, or the mark of no lap; false when it is neither.

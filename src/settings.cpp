@@ -256,8 +256,7 @@ Refusal SettingsLines::takePlain(const SettingsEntry& entry, const std::string& 
             return refuse("ghost must be " + ghostChoices());
         settings.ghost = *choice;
     } else {
-        if (entry.value.empty() || entry.value.size() > circuitNameMaxLength ||
-            !std::all_of(entry.value.begin(), entry.value.end(), isPrintableAscii))
+        if (!isCircuitName(entry.value))
             return refuse("the circuit must be a circuit's name as its file gives it, 1 to 40 printable ASCII "
                           "characters");
         settings.circuit = std::string(entry.value);
