@@ -395,20 +395,6 @@ std::size_t searchSteps(double shortestLapLength)
     return steps < static_cast<double>(longestRaceSteps) ? static_cast<std::size_t>(steps) : longestRaceSteps;
 }
 
-// The fastest the car could drive the best lap's line: the places from its first frame to its last.
-std::uint32_t bestLapLineBound(const RaceRun& race, const Ghost& best)
-{
-    const auto lapIndex = static_cast<std::size_t>(
-        std::find_if(race.laps.begin(), race.laps.end(), [&](const Ghost& lap) { return lap.points == best.points; }) -
-        race.laps.begin());
-    std::size_t lapStartFrame = 0;
-    for (std::size_t lap = 0; lap < lapIndex; ++lap)
-        lapStartFrame += race.laps[lap].lapMs / driverFrameStepMs;
-    const std::size_t lapFrames = best.lapMs / driverFrameStepMs;
-    const auto first = race.path.begin() + static_cast<std::ptrdiff_t>(lapStartFrame);
-    return fastestTimeOnLine(std::vector<CarMotion>(first, first + static_cast<std::ptrdiff_t>(lapFrames + 1)));
-}
-
 } // namespace
 
 bool crossesWall(const Circuit& circuit, const CarMotion& from, const CarMotion& to)
@@ -543,8 +529,20 @@ DriverLap findDriverLap(const Circuit& circuit, const DriverSearch& search)
     }
     result.bestLap = *best;
     result.found = true;
-    result.lineBoundMs = bestLapLineBound(result.race, *best);
     return result;
+}
+
+std::uint32_t bestLapLineBound(const RaceRun& race, const Ghost& best)
+{
+    const auto lapIndex = static_cast<std::size_t>(
+        std::find_if(race.laps.begin(), race.laps.end(), [&](const Ghost& lap) { return lap.points == best.points; }) -
+        race.laps.begin());
+    std::size_t lapStartFrame = 0;
+    for (std::size_t lap = 0; lap < lapIndex; ++lap)
+        lapStartFrame += race.laps[lap].lapMs / driverFrameStepMs;
+    const std::size_t lapFrames = best.lapMs / driverFrameStepMs;
+    const auto first = race.path.begin() + static_cast<std::ptrdiff_t>(lapStartFrame);
+    return fastestTimeOnLine(std::vector<CarMotion>(first, first + static_cast<std::ptrdiff_t>(lapFrames + 1)));
 }
 
 std::uint32_t fastestTimeOnLine(const std::vector<CarMotion>& line)

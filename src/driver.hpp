@@ -61,11 +61,8 @@ struct DriverLap {
     RaceRun race;
     // The race's best lap, as the game records it for a ghost, and its points.
     Ghost bestLap;
-    // The length of the shortest way round the route on the road, and the fastest the car could
-    // drive the best lap's line (its speed at each point no more than its curvature and the car's
-    // rates allow), in milliseconds.
+    // The length of the shortest way round the route on the road.
     double shortestLapLength = 0.0;
-    std::uint32_t lineBoundMs = 0;
     // The search was called off before its end (DriverSearch::cancel).
     bool cancelled = false;
 };
@@ -83,5 +80,8 @@ struct DriverSearch {
 // there allow, gaining speed at its acceleration and losing it at its braking. Milliseconds,
 // rounded down.
 [[nodiscard]] std::uint32_t fastestTimeOnLine(const std::vector<CarMotion>& line);
+// The same for the best lap's line in the race: the places from its first frame to its last. A
+// measure of how near the driver comes to the car's limit, which the search itself never needs.
+[[nodiscard]] std::uint32_t bestLapLineBound(const RaceRun& race, const Ghost& best);
 
 } // namespace tolvenkix

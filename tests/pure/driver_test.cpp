@@ -43,7 +43,7 @@ TEST(Driver, DrivesThreeLapsOffTheWallsTheSameEachTimeAndItsLapIsTheRacesBest)
     EXPECT_EQ(lap.bestLap.marks.size(), circuit.route.size());
     // No lap is faster than the shortest way round at top speed, nor is the fastest on its line.
     EXPECT_GT(static_cast<double>(lap.bestLap.lapMs), lap.shortestLapLength / 400.0 * 1000.0);
-    EXPECT_GT(static_cast<double>(lap.lineBoundMs), lap.shortestLapLength / 400.0 * 1000.0);
+    EXPECT_GT(static_cast<double>(bestLapLineBound(race, lap.bestLap)), lap.shortestLapLength / 400.0 * 1000.0);
 
     const RaceRun again = driveRace(circuit, lap.inputs);
     EXPECT_EQ(again.lapScores, race.lapScores);
