@@ -117,8 +117,7 @@ void sleepFor(double seconds)
     std::this_thread::sleep_for(std::chrono::microseconds(std::lround(seconds * 1e6)));
 }
 
-} // namespace
-
+// An angle in radians brought into (-pi, pi].
 double wrapAngle(double angle)
 {
     while (angle > pi)
@@ -127,6 +126,8 @@ double wrapAngle(double angle)
         angle += 2.0 * pi;
     return angle;
 }
+
+} // namespace
 
 RaceDriver::RaceDriver(X11Session& x11_, WindowId window_, const GameLook& look_)
     : x11(x11_), window(window_), look(look_), heading(startHeading)

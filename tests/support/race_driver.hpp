@@ -5,7 +5,6 @@
 // plans its next move with its own model of the car and the game's wall test, pressing keys through XTEST.
 //   RaceDriver::driveRace()   from the start to the infield, then three laps; returns the finish's view
 //   lapPoints()               each lap's points as the list showed them
-//   wrapAngle                 an angle brought into (-pi, pi]
 // It throws, with its journal of what it saw and did, when the game does not do what it expects.
 
 #include "screen_reading.hpp"
@@ -20,9 +19,6 @@
 #include <vector>
 
 namespace tolvenkix::testing {
-
-// An angle in radians brought into (-pi, pi].
-[[nodiscard]] double wrapAngle(double angle);
 
 // The number of laps that ends a race.
 inline constexpr std::size_t raceLapCount = 3;
