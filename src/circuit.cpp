@@ -484,12 +484,6 @@ CircuitReading readCircuit(std::string_view text)
     return reading;
 }
 
-std::string circuitProblemLine(std::string_view file, const CircuitProblem& problem)
-{
-    return std::string(file) + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
-           problem.message;
-}
-
 std::string circuitTag(const CircuitFile& file)
 {
     // The file as a plain LF editor with no blanks to spare would write it, less the author's time,
@@ -678,7 +672,7 @@ std::vector<FoundCircuit> findCircuits(const std::filesystem::path& folder, std:
         }
         CircuitReading reading = readCircuit(text.bytes);
         if (!reading.circuit) {
-            messages << circuitProblemLine(path.string(), reading.problems.front()) << '\n';
+            messages << problemLine(path.string(), reading.problems.front()) << '\n';
             continue;
         }
         found.push_back(FoundCircuit{path.stem().string(), text.bytes, std::move(*reading.circuit)});

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text_lines.hpp"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -54,13 +56,8 @@ struct CircuitFile {
     std::optional<std::uint32_t> authorMs;
 };
 
-// What is wrong with a circuit file and where, with lines and columns counted from 1 as editors
-// count them: a picture cell's line is the file's line.
-struct CircuitProblem {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    std::string message;
-};
+// What is wrong with a circuit file and where: a picture cell's line is the file's line.
+using CircuitProblem = TextProblem;
 
 // A circuit file read, or every problem found in it, in the order of the file. The reader takes
 // what editors save: a byte-order mark, LF, CRLF or both, blanks and tabs around keys and values
@@ -71,9 +68,6 @@ struct CircuitReading {
     std::vector<CircuitProblem> problems;
 };
 [[nodiscard]] CircuitReading readCircuit(std::string_view text);
-
-// "FILE:LINE:COLUMN: message", the line a problem is told in.
-[[nodiscard]] std::string circuitProblemLine(std::string_view file, const CircuitProblem& problem);
 
 // The name a ghost gives its circuit: a fingerprint of what the file draws and rules (its header's
 // values and its rows without their trailing blanks), so a re-save by another editor keeps it.

@@ -46,7 +46,7 @@ int checkCircuitFiles(const std::vector<std::string>& files, std::ostream& repor
             continue;
         }
         for (const CircuitProblem& problem : reading.problems)
-            report << circuitProblemLine(file, problem) << '\n';
+            report << problemLine(file, problem) << '\n';
         if (status == checkAllUsable)
             status = checkSomeUnusable;
     }

@@ -69,7 +69,7 @@ int driveCircuitFile(const std::vector<std::string>& arguments, std::ostream& re
         CircuitReading reading = readCircuit(text.bytes);
         if (!reading.circuit) {
             for (const CircuitProblem& problem : reading.problems)
-                report << circuitProblemLine(file, problem) << '\n';
+                report << problemLine(file, problem) << '\n';
             report << std::flush;
             return driveNoLap;
         }

@@ -358,12 +358,6 @@ SettingsReading readSettings(std::string_view text)
     return reading;
 }
 
-std::string settingsProblemLine(std::string_view file, const SettingsProblem& problem)
-{
-    return std::string(file) + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
-           problem.message;
-}
-
 std::string settingsText(const Settings& settings)
 {
     std::string text = std::string(settingsFormatLine) + "\n";

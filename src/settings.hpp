@@ -37,13 +37,8 @@ struct Settings {
     friend bool operator!=(const Settings& a, const Settings& b) { return !(a == b); }
 };
 
-// A line of the file that cannot be used and why, with its line and column counted from 1 as
-// editors count them.
-struct SettingsProblem {
-    std::size_t line = 1;
-    std::size_t column = 1;
-    std::string message;
-};
+// A line of the file that cannot be used and why.
+using SettingsProblem = TextProblem;
 
 // The settings a text gives, each line that cannot be used told and passed over, the rest used.
 // The text is read as a circuit's header is: a byte-order mark, LF or CRLF, blank lines, blanks
@@ -55,9 +50,6 @@ struct SettingsReading {
     std::vector<SettingsProblem> problems;
 };
 [[nodiscard]] SettingsReading readSettings(std::string_view text);
-
-// "FILE:LINE:COLUMN: message".
-[[nodiscard]] std::string settingsProblemLine(std::string_view file, const SettingsProblem& problem);
 
 // The whole file for the settings, every setting on a line of its own in one order, which
 // readSettings reads back to the same settings.

@@ -42,7 +42,7 @@ Settings SettingsStore::load(std::ostream& messages)
     }
     SettingsReading reading = readSettings(read.bytes);
     for (const SettingsProblem& problem : reading.problems)
-        messages << settingsProblemLine(file, problem) << '\n';
+        messages << problemLine(file, problem) << '\n';
     messages << std::flush;
     keepFileFirst = !reading.isSettingsFile;
     if (reading.isSettingsFile)

@@ -9,6 +9,20 @@
 
 namespace tolvenkix {
 
+// What is wrong with a text file and where, with lines and columns counted from 1 as editors count them.
+struct TextProblem {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    std::string message;
+};
+
+// "FILE:LINE:COLUMN: message", the line a problem is told in, in the form editors jump to.
+[[nodiscard]] inline std::string problemLine(std::string_view file, const TextProblem& problem)
+{
+    return std::string(file) + ":" + std::to_string(problem.line) + ":" + std::to_string(problem.column) + ": " +
+           problem.message;
+}
+
 // How the game's text files take what editors save: a UTF-8 byte-order mark, LF or CRLF line ends,
 // blanks and tabs around keys and values.
 inline constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";

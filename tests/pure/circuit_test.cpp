@@ -53,7 +53,7 @@ std::string problemsOf(const CircuitReading& reading)
 {
     std::string lines;
     for (const CircuitProblem& problem : reading.problems)
-        lines += circuitProblemLine("", problem).substr(1) + "\n";
+        lines += problemLine("", problem).substr(1) + "\n";
     return lines;
 }
 

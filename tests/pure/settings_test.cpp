@@ -28,7 +28,7 @@ std::string problemsOf(const SettingsReading& reading)
 {
     std::string lines;
     for (const SettingsProblem& problem : reading.problems)
-        lines += settingsProblemLine("", problem).substr(1) + "\n";
+        lines += problemLine("", problem).substr(1) + "\n";
     return lines;
 }
 
