@@ -36,6 +36,9 @@ const sf::Vector2i nowhere(-100000, -100000);
 // Track and title lettering below the car, clear of every readout.
 const sf::IntRect lowerTrackBand(0, 560, 1000, 180);
 
+// A band just beneath the car, which the top wall's line crosses once the car has passed it going up.
+const sf::IntRect wallBeneathTheCar(0, carOnScreen.y + 10, 1000, 30);
+
 // About one character of the readouts' font at their usual size.
 constexpr int characterWidth = 14;
 
@@ -128,16 +131,23 @@ TEST_F(NewRace, RGetsACarStuckInAWallOut)
     // Turned at rest to face the top wall, then driven into it and left to come to rest there. Anywhere
     // between up-left and up-right meets the same wall.
     turnAtRestTo(*look, carStart, 270.0, 25.0);
-    // The outline shows the car's nose in the wall; let go, the car coasts into it.
-    holdUntil(XK_Up, "nose-in-the-wall",
-              [](const Screenshot& shot) { return shot.countPixels(shot.whole(), isRed) > 1000u; });
+    // Held on with its nose in the wall (the red outline), the car keeps its speed and goes on into the
+    // wall until the wall's line, outlined in red, stands beneath it: the car is then deep in the wall
+    // above the circuit, where the points ahead of it and behind it are both wall. Let go, it coasts on.
+    holdUntil(XK_Up, "deep-in-the-wall",
+              [](const Screenshot& shot) { return shot.countPixels(wallBeneathTheCar, isRed) > 2000u; });
     const int restingWidth = readoutWidth(*startPicture);
-    // At rest when the readout reads "0 km/h" again, as at the start: a car that meets the wall still
-    // rolling keeps that speed while Up is held, and creeps through the wall. Read on its green alone, as
-    // the walls behind it are those of wherever the car came to rest.
-    const tolvenkix::SpeedReadout resting = tolvenkix::speedReadout(0.0f);
+    // At rest when the readout reads "0 km/h" again, as at the start, or rocking between 1 and -1 km/h:
+    // coasting applies its step whole, even across zero, which may leave it so. Read on its colour
+    // alone, as the walls behind it are those of wherever the car came to rest.
     waitForFrame("resting-in-the-wall", [&](const Screenshot& shot) {
-        return View(*look, shot.greenAlone(speedArea), nowhere).shows(resting.text, resting.characterSize, speedOrigin);
+        for (const float speed : {0.0f, 1.5f, -1.5f}) {
+            const tolvenkix::SpeedReadout resting = tolvenkix::speedReadout(speed);
+            const Screenshot alone = speed < 0.0f ? shot.blueAlone(speedArea) : shot.greenAlone(speedArea);
+            if (View(*look, alone, nowhere).shows(resting.text, resting.characterSize, speedOrigin))
+                return true;
+        }
+        return false;
     });
 
     // Stuck: held long enough for a free car to reach three digits, neither key speeds it up or reverses

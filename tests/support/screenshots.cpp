@@ -180,19 +180,31 @@ Screenshot Screenshot::cropped(const sf::IntRect& area) const
     return Screenshot(std::move(part));
 }
 
-Screenshot Screenshot::greenAlone(const sf::IntRect& area) const
+Screenshot Screenshot::channelAlone(const sf::IntRect& area, sf::Uint8 sf::Color::*shown,
+                                    sf::Uint8 sf::Color::*against) const
 {
     const sf::IntRect inside = clipped(area, width(), height());
-    sf::Image green;
-    green.create(width(), height(), sf::Color::Black);
+    sf::Image alone;
+    alone.create(width(), height(), sf::Color::Black);
     for (int y = inside.top; y < inside.top + inside.height; ++y)
         for (int x = inside.left; x < inside.left + inside.width; ++x) {
             const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-            // Pure green drawn with coverage a over a background of equal green and blue leaves green - blue = 255 a.
-            const auto share = static_cast<sf::Uint8>(c.g > c.b ? c.g - c.b : 0);
-            green.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), {share, share, share});
+            // A pure colour drawn with coverage a over a background with as much of the other channel
+            // leaves the difference 255 a.
+            const auto share = static_cast<sf::Uint8>(c.*shown > c.*against ? c.*shown - c.*against : 0);
+            alone.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), {share, share, share});
         }
-    return Screenshot(std::move(green));
+    return Screenshot(std::move(alone));
+}
+
+Screenshot Screenshot::greenAlone(const sf::IntRect& area) const
+{
+    return channelAlone(area, &sf::Color::g, &sf::Color::b);
+}
+
+Screenshot Screenshot::blueAlone(const sf::IntRect& area) const
+{
+    return channelAlone(area, &sf::Color::b, &sf::Color::g);
 }
 
 bool Screenshot::savePng(const std::filesystem::path& path) const

@@ -3,7 +3,7 @@
 // Pictures of the window, as captured by X11Session::capture:
 //   isBlack, isLit, isGreen...   colour classes as the game draws them, tolerant of antialiased edges
 //   Screenshot                   an RGB picture: count, bound and crop the pixels of a class, and
-//                                the green in an area alone, whatever stands behind it
+//                                the green or the blue in an area alone, whatever stands behind it
 //   differingPixels...           compare two pictures, as they are or shifted
 //   saveScreenshot               keeps a picture in the build tree as "<Suite>.<Test>-<name>.png"
 
@@ -52,10 +52,16 @@ public:
     // black wherever it stands over a background with as much blue as green (the circuit's white, its red
     // outline, black).
     [[nodiscard]] Screenshot greenAlone(const sf::IntRect& area) const;
+    // The same for pure blue, over a background with as much green as blue.
+    [[nodiscard]] Screenshot blueAlone(const sf::IntRect& area) const;
 
     bool savePng(const std::filesystem::path& path) const;
 
 private:
+    // The area as the share by which one channel of each pixel exceeds another, white on black.
+    [[nodiscard]] Screenshot channelAlone(const sf::IntRect& area, sf::Uint8 sf::Color::*shown,
+                                          sf::Uint8 sf::Color::*against) const;
+
     sf::Image image;
 };
 
